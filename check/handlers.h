@@ -1,12 +1,14 @@
-// The click handler of answer checking, wired to its button by the window.
+// The click handler of answer checking, wired to its button by a front end.
 #pragma once
 
+#include "core/picked_folder.h"
 #include "core/platform.h"
-#include "core/session.h"
 
 namespace drill {
 
-// 核对答案: marks an answered sheet against a bank file and writes the review header.
-void markSheet(Platform& platform, Session& session);
+// 核对答案: asks for the key, then for one or several answered sheets; marks each and
+// writes its review header. One sheet is opened afterwards and its score shown; several
+// sheets give the class summary and the retry bank next to them.
+void markSheet(Platform& platform, PickedFolder& folder);
 
 }  // namespace drill

@@ -1,9 +1,9 @@
-// File names in the operating system's own form.
+// File names in one form on every system: UTF-8.
 //
-// A name the program makes from its own texts (code page 936) is converted once, here,
-// to the platform's encoding (UTF-8 on Linux). A name that came from the open-file
-// dialog is carried exactly as the system gave it, so folders whose names hold
-// characters outside code page 936 still work.
+// A name the program makes from its own texts is converted once, here. A name that came
+// from a dialog is carried exactly as the system gave it (on Linux its bytes, on Windows
+// its UTF-16 converted to UTF-8), so folders whose names hold characters outside code
+// page 936 still work. The Windows file functions widen it at the system call.
 #pragma once
 
 #include <string>
@@ -18,16 +18,24 @@ class FileName {
   FileName() = default;
 
   // A name built from program texts, e.g. the sheet name "打乱的习题[1].txt".
-  static FileName fromText(std::string_view cp936);
-  // A name exactly as the operating system spells it (bytes of a path on Linux).
+  static FileName fromText(std::string_view text);
+  // A name exactly as the system spells it, in UTF-8 (bytes of a path on Linux).
   static FileName fromNative(std::string native);
 
   const std::string& native() const { return native_; }
   bool empty() const { return native_.empty(); }
 
-  // For messages and comparisons with program texts: characters outside code page
-  // 936 become "?".
+  // For messages and comparisons with program texts, in the inner form.
   Text toText() const;
+
+  // `name` inside this folder; `name` alone when this is empty.
+  // Example: FileName::fromNative("/a").child("b") == "/a/b".
+  FileName child(const FileName& name) const;
+  // The folder that holds this file: everything before the last separator ("/", and
+  // "\\" on Windows); empty when there is none. Example: "/a/b.txt" gives "/a".
+  FileName folder() const;
+  // The last component. Example: "/a/b.txt" gives "b.txt".
+  FileName leaf() const;
 
   bool operator==(const FileName&) const = default;
 

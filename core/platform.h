@@ -2,12 +2,16 @@
 //
 // Handlers in generate/ and check/ reach controls, dialogs, message boxes, the
 // clipboard, the document opener and the clock only through this interface. app/
-// implements it with Qt; tests implement it with a scripted fake that records calls.
-// All texts crossing it are code page 936; conversion happens behind it.
+// implements it with Qt, win/ with the Windows API, the command line with plain
+// streams, and tests with a scripted fake that records calls. All texts crossing it are
+// in the program's inner form (see core/codepage.h); conversion happens behind it.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "core/file_name.h"
 #include "core/text.h"
@@ -27,26 +31,20 @@ enum class Control {
   填写格式编辑框,  // answerLetters
 };
 
-// Message-box flags, as the platform defines them.
-namespace mb {
-inline constexpr int kOk = 0;
-inline constexpr int kYesNo = 4;
-inline constexpr int kIconError = 16;
-inline constexpr int kIconInformation = 64;
-inline constexpr int kSystemModal = 4096;
-inline constexpr int kTaskModal = 8192;
-}  // namespace mb
+enum class MessageIcon { None, Error, Question, Warning, Information };
+enum class MessageButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+// Application: the window takes no clicks while the box is open. System: the same, and
+// the box also stays above every other window.
+enum class Modality { Application, System };
+// NotShown: the box could not be shown (no display, no application).
+enum class MessageAnswer { Ok, Cancel, Abort, Retry, Ignore, Yes, No, NotShown };
 
-// Message-box results, the system's own codes.
-namespace mbResult {
-inline constexpr int kOk = 0;
-inline constexpr int kCancel = 1;
-inline constexpr int kAbort = 2;
-inline constexpr int kRetry = 3;
-inline constexpr int kIgnore = 4;
-inline constexpr int kYes = 5;
-inline constexpr int kNo = 6;
-}  // namespace mbResult
+// One entry of an open-file dialog's type list. `patterns` are separated by ";".
+// Example: {"文本文件(*.txt)", "*.txt"}.
+struct FileFilter {
+  Text description;
+  Text patterns;
+};
 
 class Platform {
  public:
@@ -59,21 +57,28 @@ class Platform {
   // Adds the text at the end, nothing before or after it, and scrolls it into view.
   virtual void appendToEditBox(Control control, std::string_view text) = 0;
 
-  // Modal open-file dialog with `initialName` in its file-name box and `filter` in the
-  // form "description|pattern|...". Gives the confirmed file's full path, or on cancel
-  // FileName::fromText(initialName). A confirm makes the file's folder the current
-  // directory.
-  virtual FileName showOpenFileDialog(std::string_view initialName, std::string_view filter) = 0;
+  // Modal open-file dialog with `initialName` in its file-name box, opened in `folder`
+  // (the platform's choice when empty). The confirmed file's absolute path, or nullopt
+  // when the user cancelled. Never changes the process's current directory.
+  virtual std::optional<FileName> showOpenFileDialog(std::string_view initialName,
+                                                     std::span<const FileFilter> filters,
+                                                     const FileName& folder) = 0;
+  // As showOpenFileDialog, but the user may pick several files; empty on cancel. The
+  // files come in the order the dialog gives them.
+  virtual std::vector<FileName> showOpenFilesDialog(std::string_view initialName,
+                                                    std::span<const FileFilter> filters,
+                                                    const FileName& folder) = 0;
 
-  // Shows a message box with the given flags (see mb::) and waits; gives the pressed
-  // button's code (see mbResult::), or 0 when the box cannot be shown.
-  virtual int messageBox(std::string_view message, int flags, std::string_view title) = 0;
+  // Shows a modal message box and waits for the answer.
+  virtual MessageAnswer messageBox(std::string_view message, std::string_view title,
+                                   MessageIcon icon, MessageButtons buttons,
+                                   Modality modality) = 0;
 
-  // Puts the text on the clipboard; 1 on success, 0 when the clipboard cannot be had.
-  virtual int setClipboardText(std::string_view text) = 0;
+  // Puts the text on the clipboard; false when the clipboard cannot be had.
+  virtual bool setClipboardText(std::string_view text) = 0;
 
-  // Opens a file with its associated program (a relative name resolves against the
-  // current directory) or a web page in the browser; returns at once.
+  // Opens a file (an absolute path) with the desktop's program for it, or a web page in
+  // the browser; returns at once. Never through a shell.
   virtual bool openDocument(const FileName& path) = 0;
   virtual bool openWebPage(std::string_view address) = 0;
 

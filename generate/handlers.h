@@ -1,17 +1,28 @@
-// The click handlers of exercise generation, wired to their buttons by the window.
+// The click handlers of exercise generation, wired to their buttons by a front end.
 #pragma once
 
+#include "core/picked_folder.h"
 #include "core/platform.h"
-#include "core/session.h"
+#include "generate/question_bank.h"
 #include "generate/random_source.h"
 
 namespace drill {
 
-// 导入题目: loads the picked bank file, or the built-in bank when none can be opened.
-void importQuestionBank(Platform& platform, Session& session);
+// What the window keeps between generation clicks: the imported bank.
+struct GenerationState {
+  QuestionBank bank;
+};
 
-// 生成习题: writes the requested number of sheets, importing first when the bank is empty.
-void generateSheets(Platform& platform, Session& session, RandomSource& random);
+// 导入题目: loads the picked bank file, or the built-in bank when the dialog is cancelled
+// (after trying the prompt itself as a file name, which a bank of that name may be).
+// A picked file that cannot be read gives an error box naming it and the reason.
+// Shows the import report in 样本编辑框.
+void importQuestionBank(Platform& platform, PickedFolder& folder, GenerationState& state);
+
+// 生成习题: writes the requested number of sheets into folder.folder(), importing first
+// when the bank is empty.
+void generateSheets(Platform& platform, PickedFolder& folder, GenerationState& state,
+                    RandomSource& random);
 
 // 样本按钮: shows a bank line the current settings can split and what a sheet makes of it.
 void showFormatSample(Platform& platform, RandomSource& random);

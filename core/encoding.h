@@ -1,0 +1,46 @@
+// The encodings of the files the program reads and writes, and the conversions between
+// a file's bytes and the inner form (core/codepage.h).
+#pragma once
+
+#include <string_view>
+
+#include "core/text.h"
+
+namespace drill {
+
+enum class Encoding {
+  Cp936,    // code page 936, no byte-order mark
+  Utf8,     // UTF-8 without a byte-order mark
+  Utf8Bom,  // UTF-8 after EF BB BF
+  Utf16Le,  // UTF-16 little endian after FF FE
+  Utf16Be,  // UTF-16 big endian after FE FF
+};
+
+// How a file's bytes are encoded: a byte-order mark decides; otherwise bytes that are
+// valid UTF-8 and hold at least one byte >= 0x80 are UTF-8; otherwise code page 936.
+// Example: detectEncoding("\xEF\xBB\xBF") == Encoding::Utf8Bom; detectEncoding("ab") ==
+// Encoding::Cp936.
+Encoding detectEncoding(std::string_view bytes);
+
+// Number of bytes of the encoding's byte-order mark: 3, 2 or 0.
+size_t byteOrderMarkLength(Encoding encoding);
+// The mark itself; empty for Cp936 and Utf8.
+std::string_view byteOrderMark(Encoding encoding);
+
+// The inner form of a file's bytes (its byte-order mark, if any, left out). Code page
+// 936 bytes come back unchanged. Invalid sequences (and the odd last byte of UTF-16)
+// become U+FFFD; never fails. NUL and 0x1A are kept: cutting the text at them is the
+// caller's business (textEnd).
+Text decodeText(std::string_view bytes, Encoding encoding);
+
+// The bytes of an inner-form text in `encoding`, without a byte-order mark. Cp936
+// gives the inner form with four-byte characters as "?" (innerToCp936).
+// Lossless for every other encoding: decodeText(encodeText(t, e), e) == t for valid t.
+Bytes encodeText(std::string_view text, Encoding encoding);
+
+// The encoding sheets made from a file of `bankEncoding` are written in: code page 936
+// for a code-page-936 bank, otherwise UTF-8 with a byte-order mark (so that every
+// Windows editor, old or new, opens it right).
+Encoding sheetEncodingFor(Encoding bankEncoding);
+
+}  // namespace drill

@@ -1,0 +1,42 @@
+// A text file read whole: its encoding, its text in the inner form, and its lines as
+// views into that one buffer (no line is copied).
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/encoding.h"
+#include "core/file.h"
+#include "core/text.h"
+
+namespace drill {
+
+class TextFile {
+ public:
+  TextFile() = default;
+
+  // Decodes `bytes` (any encoding detectEncoding knows), cuts the text at its end
+  // (textEnd: a NUL or Ctrl-Z standing alone) and splits it into lines (splitLines'
+  // rules: CR LF or LF, no empty last line after a final break).
+  static TextFile fromBytes(std::string_view bytes);
+  // The same for a text that is already in the inner form, as code page 936.
+  static TextFile fromText(Text text);
+
+  Encoding encoding() const { return encoding_; }
+  std::string_view text() const { return text_ ? std::string_view(*text_) : std::string_view(); }
+  std::span<const std::string_view> lines() const { return lines_; }
+  bool empty() const { return lines_.empty(); }
+
+ private:
+  Encoding encoding_ = Encoding::Cp936;
+  // On the heap, so that moving a TextFile never moves the bytes the lines point into.
+  std::unique_ptr<const Text> text_;
+  std::vector<std::string_view> lines_;
+};
+
+// Reads and decodes a whole file; fails as readFileBytes does.
+FileResult<TextFile> readTextFile(const FileName& name);
+
+}  // namespace drill
