@@ -36,5 +36,49 @@ TEST(FileNameTest, NativeNamesKeepTheirBytes) {
   EXPECT_EQ(FileName::fromNative("a"), FileName::fromText("a"));
 }
 
+TEST(FileNameTest, ChildFolderAndLeaf) {
+  struct Case {
+    std::string folder, name, child;
+  } children[] = {
+      {"/a", "b.txt", "/a/b.txt"},
+      {"/a/", "b.txt", "/a/b.txt"},
+      {"/", "b.txt", "/b.txt"},
+      {"", "b.txt", "b.txt"},
+      {"/home/😀", "打乱的习题[1].txt", "/home/😀/打乱的习题[1].txt"},
+      // Elsewhere than on Windows a backslash is part of a name.
+      {"C:\\a", "b", "C:\\a/b"},
+  };
+  for (const Case& c : children) {
+    SCOPED_TRACE(c.folder + " + " + c.name);
+    const FileName child = FileName::fromNative(c.folder).child(FileName::fromNative(c.name));
+    EXPECT_EQ(child.native(), c.child);
+    // The parts come back apart, except for what the separator rule merges.
+    if (!c.folder.empty() && c.folder.back() != '/') {
+      EXPECT_EQ(child.folder().native(), c.folder);
+      EXPECT_EQ(child.leaf().native(), c.name);
+    }
+  }
+
+  struct Split {
+    std::string path, folder, leaf;
+  } splits[] = {
+      {"/a/b.txt", "/a", "b.txt"},
+      {"/a/b/c", "/a/b", "c"},
+      {"/a", "/", "a"},
+      {"/", "/", ""},
+      {"a/b", "a", "b"},
+      {"b.txt", "", "b.txt"},
+      {"", "", ""},
+      {"/a/", "/a", ""},
+      {"/home/😀/中.txt", "/home/😀", "中.txt"},
+  };
+  for (const Split& c : splits) {
+    SCOPED_TRACE(c.path);
+    const FileName name = FileName::fromNative(c.path);
+    EXPECT_EQ(name.folder().native(), c.folder);
+    EXPECT_EQ(name.leaf().native(), c.leaf);
+  }
+}
+
 }  // namespace
 }  // namespace drill

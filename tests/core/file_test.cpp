@@ -1,7 +1,8 @@
-// File numbers, in-memory files, where a read stops, and whole-file writes that never
+// Whole-file reads that take every byte and never wait, and whole-file writes that never
 // destroy the file they replace. Every test works in its own temporary folder.
 #include "core/file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -30,6 +32,8 @@ using testing::writeBytes;
 
 // "打乱的习题[1].txt" in code page 936.
 const Text kSheetName = "\xb4\xf2\xc2\xd2\xb5\xc4\xcf\xb0\xcc\xe2[1].txt";
+
+std::error_code errorOf(int code) { return std::error_code(code, std::generic_category()); }
 
 class FileTest : public ::testing::Test {
  protected:
@@ -57,16 +61,20 @@ class FileTest : public ::testing::Test {
   const std::string dir_ = folder_.path().string();
 };
 
-// Runs `body` in a child process under the unprivileged user "nobody" and gives its exit
-// code; -1 when that is not possible (not root, or no such user). Root ignores a file's
-// mode, so only an ordinary user shows what "may not be written" means.
-int runAsNobody(const std::function<int()>& body) {
-  const passwd* nobody = ::getpwnam("nobody");
-  if (::geteuid() != 0 || nobody == nullptr) return -1;
+// Runs `body` in a child process and gives its exit code; -1 when the child did not end
+// by itself. With `asNobody` the child first becomes the unprivileged user "nobody"
+// (-1 when that is not possible: not root, or no such user), because root ignores a
+// file's mode and only an ordinary user shows what "may not be written" means. The
+// child is killed after a few seconds, so a call that waits forever fails the test
+// instead of hanging it.
+int runInChild(const std::function<int()>& body, bool asNobody) {
+  const passwd* nobody = asNobody ? ::getpwnam("nobody") : nullptr;
+  if (asNobody && (::geteuid() != 0 || nobody == nullptr)) return -1;
   const pid_t pid = ::fork();
   if (pid < 0) return -1;
   if (pid == 0) {
-    if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(254);
+    ::alarm(10);
+    if (asNobody && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)) ::_exit(254);
     ::_exit(body());
   }
   int status = 0;
@@ -74,148 +82,107 @@ int runAsNobody(const std::function<int()>& body) {
   return WEXITSTATUS(status);
 }
 
-// Exit code of a child that tried a write: 200 for success, else the error code.
+int runAsNobody(const std::function<int()>& body) { return runInChild(body, true); }
+
+// Exit code of a child that tried a write: 200 for success, else the error's value.
 int writeOutcome(const FileName& name, const std::string& bytes) {
   const WriteResult result = writeFileBytes(name, bytes);
-  return result.ok ? 200 : result.errorCode;
+  return result.ok() ? 200 : result.error().value();
 }
 
-TEST_F(FileTest, OpenFileFailsWithoutCreating) {
-  EXPECT_EQ(openFile(FileName()), 0);
-  EXPECT_EQ(openFile(file("missing.txt")), 0);
-  EXPECT_FALSE(fs::exists(path("missing.txt")));
-  EXPECT_EQ(openFile(FileName::fromNative(dir_)), 0);
-  EXPECT_EQ(openFile(file("missing-folder/a.txt")), 0);
-  EXPECT_TRUE(entries().empty());
+TEST_F(FileTest, ReadFileBytesKeepsEveryByte) {
+  const std::string bytes("a\0b\x1a\xff\r\n", 7);
+  writeBytes(path("all.bin"), bytes);
+  const FileResult<Bytes> all = readFileBytes(file("all.bin"));
+  ASSERT_TRUE(all.ok());
+  EXPECT_EQ(all.value(), bytes);
+
+  writeBytes(path("empty.bin"), "");
+  const FileResult<Bytes> empty = readFileBytes(file("empty.bin"));
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty.value(), "");
 }
 
-TEST_F(FileTest, ReadOnlyFileCanBeOpenedAndRead) {
+TEST_F(FileTest, ReadFileBytesFailsWithTheReasonAndCreatesNothing) {
+  fs::create_directory(path("folder"));
+  struct Case {
+    const char* what;
+    FileName name;
+    std::errc error;
+  } cases[] = {
+      {"empty name", FileName(), std::errc::no_such_file_or_directory},
+      {"missing file", file("missing.txt"), std::errc::no_such_file_or_directory},
+      {"missing folder", file("missing-folder/a.txt"), std::errc::no_such_file_or_directory},
+      {"a folder", file("folder"), std::errc::is_a_directory},
+      {"the test's own folder", FileName::fromNative(dir_), std::errc::is_a_directory},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FileResult<Bytes> result = readFileBytes(c.name);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.error(), c.error);
+    EXPECT_EQ(entries(), std::vector<std::string>{"folder"});
+    EXPECT_TRUE(fs::is_empty(path("folder")));
+  }
+}
+
+TEST_F(FileTest, ReadOnlyFileIsRead) {
   writeBytes(path("bank.txt"), "q//a//b//c\r\n");
   fs::permissions(path("bank.txt"), fs::perms::owner_read | fs::perms::group_read);
-  const FileNumber number = openFile(file("bank.txt"));
-  ASSERT_NE(number, 0);
-  EXPECT_EQ(readAllText(number), "q//a//b//c\r\n");
-  // Open for reading only: nothing can be written through the number.
-  EXPECT_FALSE(writeText(number, "x"));
-  closeFile(number);
+  const FileResult<Bytes> result = readFileBytes(file("bank.txt"));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result.value(), "q//a//b//c\r\n");
   EXPECT_EQ(readBytes(path("bank.txt")), "q//a//b//c\r\n");
 }
 
-TEST_F(FileTest, UnreadableFileGivesZero) {
+TEST_F(FileTest, UnreadableFileGivesTheReason) {
   writeBytes(path("secret.txt"), "x");
   fs::permissions(path("secret.txt"), fs::perms::owner_read | fs::perms::owner_write);
   const FileName name = file("secret.txt");
-  const int outcome = runAsNobody([&] { return openFile(name) == 0 ? 0 : 1; });
-  if (outcome == -1) GTEST_SKIP() << "needs root to run the open as user nobody";
-  EXPECT_EQ(outcome, 0);
+  const int outcome = runAsNobody([&] {
+    const FileResult<Bytes> result = readFileBytes(name);
+    return result ? 200 : result.error().value();
+  });
+  if (outcome == -1) GTEST_SKIP() << "needs root to run the read as user nobody";
+  EXPECT_EQ(outcome, EACCES);
 }
 
-TEST_F(FileTest, BadFileNumbersDoNothing) {
-  const FileNumber memory = openMemoryFile();
-  closeFile(memory);
-  for (FileNumber bad : {0, -1, memory, 123456}) {
-    SCOPED_TRACE(bad);
-    EXPECT_EQ(readAllText(bad), "");
-    EXPECT_FALSE(writeText(bad, "x"));
-    EXPECT_FALSE(seekToStart(bad));
-    closeFile(bad);
+TEST_F(FileTest, ReadsThroughALink) {
+  writeBytes(path("real.txt"), "content");
+  fs::create_symlink("real.txt", path("link.txt"));
+  fs::create_symlink("gone.txt", path("dangling.txt"));
+  const FileResult<Bytes> linked = readFileBytes(file("link.txt"));
+  ASSERT_TRUE(linked);
+  EXPECT_EQ(linked.value(), "content");
+  const FileResult<Bytes> dangling = readFileBytes(file("dangling.txt"));
+  EXPECT_EQ(dangling.error(), std::errc::no_such_file_or_directory);
+}
+
+// A FIFO with no writer would block an ordinary open or read for ever; the read must
+// refuse it at once, and so must a read of the FIFO through a link.
+TEST_F(FileTest, AFifoIsNeverWaitedOn) {
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0644), 0) << std::strerror(errno);
+  fs::create_symlink("pipe", path("pipe-link"));
+  for (const char* name : {"pipe", "pipe-link"}) {
+    SCOPED_TRACE(name);
+    const FileName fifo = file(name);
+    const int outcome = runInChild(
+        [&] {
+          const FileResult<Bytes> result = readFileBytes(fifo);
+          return result ? 200 : result.error().value();
+        },
+        false);
+    EXPECT_EQ(outcome, EINVAL) << "-1: the read waited or crashed";
   }
 }
 
-TEST_F(FileTest, MemoryFileWritesReadsAndGrows) {
-  const FileNumber number = openMemoryFile();
-  ASSERT_NE(number, 0);
-  EXPECT_EQ(readAllText(number), "");
-  EXPECT_TRUE(writeText(number, "ab"));
-  EXPECT_TRUE(writeText(number, ""));
-  EXPECT_TRUE(writeText(number, "cd"));
-  // The position is at the end after writing.
-  EXPECT_EQ(readAllText(number), "");
-  EXPECT_TRUE(seekToStart(number));
-  EXPECT_EQ(readAllText(number), "abcd");
-  // Writing after a seek overwrites in place.
-  EXPECT_TRUE(seekToStart(number));
-  EXPECT_TRUE(writeText(number, "X"));
-  EXPECT_TRUE(seekToStart(number));
-  EXPECT_EQ(readAllText(number), "Xbcd");
-
-  const FileNumber other = openMemoryFile();
-  EXPECT_NE(other, number);
-  EXPECT_TRUE(seekToStart(other));
-  EXPECT_EQ(readAllText(other), "");
-  closeFile(other);
-  closeFile(number);
-}
-
-struct StopCase {
-  std::string bytes;
-  std::string text;
-  size_t stop;  // offset where the position stays
-};
-
-const StopCase kStopCases[] = {
-    {"", "", 0},
-    {"abc", "abc", 3},
-    {std::string("ab\0cd", 5), "ab", 2},
-    {"ab\x1a"
-     "cd",
-     "ab", 2},
-    {std::string("\0", 1), "", 0},
-    {"\x1a", "", 0},
-    // 0x1A as a trail byte belongs to its character.
-    {"\xb0\x1a"
-     "cd",
-     "\xb0\x1a"
-     "cd",
-     4},
-    {"\xb0\x1a\x1a"
-     "cd",
-     "\xb0\x1a", 2},
-    {"\xd6\xd0\xd6\xd0\x1a", "\xd6\xd0\xd6\xd0", 4},
-    {"\xd6\xd0\xd6\x1a"
-     "x",
-     "\xd6\xd0\xd6\x1a"
-     "x",
-     5},
-    // A lead byte followed by NUL: the text ends before the lead byte, the position
-    // stays on the NUL.
-    {std::string("a\x81\0cd", 5), "a", 2},
-    {std::string("\x81\x81\0", 3), "\x81\x81", 2},
-    {std::string("\x81\x81\x81\0", 4), "\x81\x81", 3},
-    {std::string("\x81\x1a\0", 3), "\x81\x1a", 2},
-    {"a\x81", "a\x81", 2},
-};
-
-TEST_F(FileTest, ReadAllTextStopsOnDisk) {
-  for (const StopCase& c : kStopCases) {
-    SCOPED_TRACE("'" + c.bytes + "'");
-    writeBytes(path("t.txt"), c.bytes);
-    const FileNumber number = openFile(file("t.txt"));
-    ASSERT_NE(number, 0);
-    EXPECT_EQ(readAllText(number), c.text);
-    // The stop byte is not consumed: the next read stops on it again.
-    EXPECT_EQ(readAllText(number), "");
-    EXPECT_TRUE(seekToStart(number));
-    EXPECT_EQ(readAllText(number), c.text);
-    closeFile(number);
-  }
-}
-
-TEST_F(FileTest, ReadAllTextLeavesThePositionOnTheStopByte) {
-  for (const StopCase& c : kStopCases) {
-    SCOPED_TRACE("'" + c.bytes + "'");
-    const FileNumber number = openMemoryFile();
-    writeText(number, c.bytes);
-    seekToStart(number);
-    EXPECT_EQ(readAllText(number), c.text);
-    // A write lands where the read stopped.
-    writeText(number, "#");
-    seekToStart(number);
-    std::string expected = c.bytes;
-    expected.replace(c.stop, 1, "#");
-    EXPECT_EQ(readAllText(number), bytesToText(expected));
-    closeFile(number);
-  }
+// Replacing a FIFO must not open it for writing, which would wait for a reader.
+TEST_F(FileTest, WritingOverAFifoDoesNotWait) {
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0644), 0) << std::strerror(errno);
+  const FileName fifo = file("pipe");
+  const int outcome = runInChild([&] { return writeOutcome(fifo, "sheet"); }, false);
+  EXPECT_NE(outcome, -1) << "the write waited or crashed";
+  EXPECT_EQ(entries(), std::vector<std::string>{"pipe"}) << "a temporary file was left";
 }
 
 TEST_F(FileTest, ReadsALargeFileWhole) {
@@ -225,9 +192,9 @@ TEST_F(FileTest, ReadsALargeFileWhole) {
         "\xb5\xda"
         "1\xcc\xe2:q//a//b//c\r\n";
   writeBytes(path("big.txt"), bytes);
-  const FileNumber number = openFile(file("big.txt"));
-  EXPECT_EQ(readAllText(number), bytes);
-  closeFile(number);
+  const FileResult<Bytes> result = readFileBytes(file("big.txt"));
+  ASSERT_TRUE(result);
+  EXPECT_TRUE(result.value() == bytes);
 }
 
 TEST_F(FileTest, WriteFileBytesCreatesAndReplaces) {
@@ -240,6 +207,27 @@ TEST_F(FileTest, WriteFileBytesCreatesAndReplaces) {
   EXPECT_EQ(fs::file_size(path("sheet.txt")), 0u);
   // No temporary file is left behind.
   EXPECT_EQ(entries(), std::vector<std::string>{"sheet.txt"});
+}
+
+// The new content arrives by a rename, never by rewriting the old file in place: a
+// reader that has the old file open keeps reading the old bytes whole.
+TEST_F(FileTest, WriteFileBytesReplacesByRename) {
+  writeBytes(path("sheet.txt"), "old content");
+  const int reader = ::open(path("sheet.txt").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  struct stat before;
+  ASSERT_EQ(::fstat(reader, &before), 0);
+
+  ASSERT_TRUE(writeFileBytes(file("sheet.txt"), "new"));
+
+  char buffer[64] = {};
+  const ssize_t n = ::pread(reader, buffer, sizeof buffer, 0);
+  ::close(reader);
+  EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0), "old content");
+  struct stat after;
+  ASSERT_EQ(::stat(path("sheet.txt").c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);
+  EXPECT_EQ(readBytes(path("sheet.txt")), "new");
 }
 
 TEST_F(FileTest, WriteFileBytesKeepsPermissionBits) {
@@ -260,10 +248,15 @@ TEST_F(FileTest, WriteFileBytesKeepsPermissionBits) {
 
 TEST_F(FileTest, WriteFileBytesWritesThroughALink) {
   writeBytes(path("real.txt"), "old");
+  ::chmod(path("real.txt").c_str(), 0604);
   fs::create_symlink("real.txt", path("link.txt"));
   ASSERT_TRUE(writeFileBytes(file("link.txt"), "new"));
   EXPECT_TRUE(fs::is_symlink(path("link.txt")));
   EXPECT_EQ(readBytes(path("real.txt")), "new");
+  struct stat st;
+  ASSERT_EQ(::stat(path("real.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"link.txt", "real.txt"}));
 }
 
 TEST_F(FileTest, WriteFileBytesFailureTouchesNothing) {
@@ -284,7 +277,7 @@ TEST_F(FileTest, WriteFileBytesFailureTouchesNothing) {
     SCOPED_TRACE(c.what);
     const WriteResult result = writeFileBytes(c.name, "replacement");
     EXPECT_FALSE(result);
-    EXPECT_EQ(result.errorCode, c.errorCode);
+    EXPECT_EQ(result.error(), errorOf(c.errorCode));
     EXPECT_EQ(readBytes(path("old.txt")), "keep me");
     EXPECT_EQ(entries(), (std::vector<std::string>{"folder", "old.txt"}));
     EXPECT_TRUE(fs::is_empty(path("folder")));
@@ -299,7 +292,7 @@ TEST_F(FileTest, WriteFileBytesRefusesAnImmutableFile) {
   }
   const WriteResult result = writeFileBytes(file("old.txt"), "replacement");
   EXPECT_FALSE(result);
-  EXPECT_NE(result.errorCode, 0);
+  EXPECT_TRUE(result.error());
   EXPECT_EQ(readBytes(path("old.txt")), "keep me");
   EXPECT_EQ(entries(), std::vector<std::string>{"old.txt"});
 }
@@ -326,60 +319,54 @@ TEST_F(FileTest, WriteFileBytesAsOrdinaryUser) {
   EXPECT_EQ(entries(), (std::vector<std::string>{"fresh.txt", "locked", "old.txt"}));
 }
 
-TEST_F(FileTest, ReadFileBytesKeepsEveryByte) {
-  const std::string bytes("a\0b\x1a\xff\r\n", 7);
-  writeBytes(path("all.bin"), bytes);
-  EXPECT_EQ(readFileBytes(file("all.bin")), bytes);
-  writeBytes(path("empty.bin"), "");
-  EXPECT_EQ(readFileBytes(file("empty.bin")), "");
+// The temporary file's name is longer than the target's; a target name as long as the
+// system allows must still be written, also when it is cut between UTF-8 characters.
+TEST_F(FileTest, WriteFileBytesTakesTheLongestNames) {
+  std::string chinese;
+  while (chinese.size() + 3 <= NAME_MAX) chinese += "题";  // 3 bytes each
+  const std::string names[] = {std::string(NAME_MAX, 'n'), chinese,
+                               "x" + chinese.substr(0, chinese.size() - 3) + "ab"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name.size());
+    ASSERT_LE(name.size(), size_t{NAME_MAX});
+    ASSERT_TRUE(writeFileBytes(file(name), "first"));
+    ASSERT_TRUE(writeFileBytes(file(name), "second"));
+    EXPECT_EQ(readBytes(path(name)), "second");
+    EXPECT_EQ(entries(), std::vector<std::string>{name});
+    fs::remove(path(name));
+  }
+}
 
-  int error = 0;
-  EXPECT_FALSE(readFileBytes(file("missing.bin"), &error));
-  EXPECT_EQ(error, ENOENT);
-  EXPECT_FALSE(readFileBytes(FileName::fromNative(dir_), &error));
-  EXPECT_EQ(error, EISDIR);
-  EXPECT_FALSE(readFileBytes(FileName()));
+TEST_F(FileTest, WriteNewFileBytesNeverOverwrites) {
+  ASSERT_TRUE(writeNewFileBytes(file("summary.txt"), std::string("a\0b", 3)));
+  EXPECT_EQ(readBytes(path("summary.txt")), std::string("a\0b", 3));
+
+  const WriteResult taken = writeNewFileBytes(file("summary.txt"), "other");
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(taken.error(), std::errc::file_exists);
+  EXPECT_EQ(readBytes(path("summary.txt")), std::string("a\0b", 3));
+
+  // A link that points nowhere takes the name too.
+  fs::create_symlink("gone.txt", path("dangling.txt"));
+  fs::create_directory(path("folder"));
+  for (const char* name : {"dangling.txt", "folder"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(writeNewFileBytes(file(name), "x"));
+  }
+  EXPECT_FALSE(fs::exists(path("gone.txt")));
+  EXPECT_EQ(writeNewFileBytes(file("missing/a.txt"), "x").error(),
+            std::errc::no_such_file_or_directory);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"dangling.txt", "folder", "summary.txt"}));
 }
 
 TEST_F(FileTest, SheetNameExistsRightAfterWritingAndIsUtf8OnDisk) {
-  const FileName name = FileName::fromText(dir_ + "/" + kSheetName);
+  const FileName name = FileName::fromNative(dir_).child(FileName::fromText(kSheetName));
   ASSERT_TRUE(writeFileBytes(name, "x"));
-  EXPECT_TRUE(fileExists(name));
+  EXPECT_TRUE(fs::exists(name.native()));
   EXPECT_EQ(entries(), std::vector<std::string>{"打乱的习题[1].txt"});
-  EXPECT_EQ(readFileBytes(name), "x");
-}
-
-TEST_F(FileTest, FileExistsWithWildcards) {
-  writeBytes(path("打乱的习题[1].txt"), "x");
-  writeBytes(path("xa.txt"), "x");
-  fs::create_directory(path("sub"));
-  struct Case {
-    std::string name;
-    bool exists;
-  } cases[] = {
-      {"打乱的习题[1].txt", true},
-      {"打乱的习题[2].txt", false},
-      {"打乱的习题1.txt", false},
-      {"打乱的习题[*].txt", true},
-      {"打乱的习题[?].txt", true},
-      {"??的习题[1].txt", true},  // "?" takes one whole character
-      {"?的习题[1].txt", false},
-      {"*.txt", true},
-      {"*", true},
-      {"*.doc", false},
-      {"x?.txt", true},
-      {"x[ab].txt", false},  // brackets are no character class
-      {"x*a*.txt", true},
-      {"sub", true},
-      {"s?b", true},
-      {"missing/*", false},
-      {"sub/*.txt", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(fileExists(file(c.name)), c.exists);
-  }
-  EXPECT_FALSE(fileExists(FileName()));
+  const FileResult<Bytes> back = readFileBytes(name);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back.value(), "x");
 }
 
 TEST_F(FileTest, FoldersOutsideCodePage936WorkEndToEnd) {
@@ -387,20 +374,26 @@ TEST_F(FileTest, FoldersOutsideCodePage936WorkEndToEnd) {
   fs::create_directory(folder);
   const FileName name = FileName::fromNative(folder + "/bank.txt");
   ASSERT_TRUE(writeFileBytes(name, "q//a\r\n"));
-  EXPECT_TRUE(fileExists(name));
-  EXPECT_TRUE(fileExists(FileName::fromNative(folder + "/*.txt")));
-  const FileNumber number = openFile(name);
-  ASSERT_NE(number, 0);
-  EXPECT_EQ(readAllText(number), "q//a\r\n");
-  closeFile(number);
-  EXPECT_EQ(readFileBytes(name), "q//a\r\n");
+  EXPECT_TRUE(fs::exists(name.native()));
+  const FileResult<Bytes> back = readFileBytes(name);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back.value(), "q//a\r\n");
   EXPECT_EQ(name.toText(), dir_ + "/\?\?/bank.txt");
 }
 
-TEST(SystemErrorTextTest, IsTheSystemsReasonInCodePage936) {
-  EXPECT_EQ(systemErrorText(ENOENT), utf8ToCp936(std::strerror(ENOENT)));
-  EXPECT_FALSE(systemErrorText(EACCES).empty());
-  EXPECT_FALSE(systemErrorText(123456).empty());
+TEST(StartFolderTest, IsTheAbsoluteCurrentFolder) {
+  const FileName folder = startFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.native().front(), '/');
+  EXPECT_TRUE(fs::equivalent(folder.native(), fs::current_path()));
+}
+
+TEST(ErrorTextTest, IsTheSystemsReasonInCodePage936) {
+  EXPECT_EQ(errorText(errorOf(ENOENT)), utf8ToCp936(std::strerror(ENOENT)));
+  EXPECT_EQ(errorText(std::make_error_code(std::errc::is_a_directory)),
+            utf8ToCp936(std::strerror(EISDIR)));
+  EXPECT_FALSE(errorText(errorOf(EACCES)).empty());
+  EXPECT_FALSE(errorText(errorOf(123456)).empty());
 }
 
 }  // namespace

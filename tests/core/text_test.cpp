@@ -1,5 +1,5 @@
-// Text operations: byte positions, character steps over double-byte characters, and the
-// fixed rules of replacing, splitting and folding.
+// Text operations: byte positions, character steps over double-byte characters, the
+// fixed rules of replacing, splitting, trimming and folding, and where a text ends.
 //
 // Chinese texts are written as their code-page-936 bytes (scripts/gbk_literal.py), so
 // these tests do not depend on the code page converter.
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace drill {
@@ -192,6 +193,157 @@ TEST(TextTest, SplitLinesMendsLineEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.text + "'");
     EXPECT_EQ(splitLines(c.text).items(), c.expected);
+  }
+}
+
+// The views cut the same lines as splitLines, and point into the text itself: no line
+// is a copy.
+TEST(TextTest, SplitLineViewsAreTheLinesInPlace) {
+  const std::string texts[] = {"",
+                               "a",
+                               "a\nb\r\n\r\nc",
+                               "l1\r\nl2\r\n",
+                               "\n\n",
+                               "a\r\r\n",
+                               "\x81\r\nb",
+                               concatText(kZhong, "\r\n", kMin, "\n"),
+                               std::string("a\0b\r\n\x1a", 7)};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE("'" + text + "'");
+    const std::vector<std::string_view> views = splitLineViews(text);
+    const Items expected = splitLines(text).items();
+    ASSERT_EQ(views.size(), expected.size());
+    for (size_t i = 0; i < views.size(); ++i) {
+      EXPECT_EQ(views[i], expected[i]);
+      EXPECT_GE(views[i].data(), text.data());
+      EXPECT_LE(views[i].data() + views[i].size(), text.data() + text.size());
+    }
+  }
+}
+
+TEST(TextTest, TrimBlanksDropsBlanksAtBothEndsOnly) {
+  struct Case {
+    std::string text, expected;
+  } cases[] = {
+      {"", ""},
+      {"A", "A"},
+      {" \tA B\t ", "A B"},
+      {"\xa1\xa1 A\xa1\xa1"
+       "B\t\xa1\xa1",
+       "A\xa1\xa1"
+       "B"},  // 　 A　B\t　
+      {"   ", ""},
+      {"\xa1\xa1\t\xa1\xa1", ""},
+      // Only these three blanks: line ends and other white space stay.
+      {"\r\nA\n", "\r\nA\n"},
+      {"\vA\f", "\vA\f"},
+      // A1 A1 counts only as a character: here A1 is the trail of B0 A1, then A1 B0.
+      {"\xb0\xa1\xa1\xb0", "\xb0\xa1\xa1\xb0"},
+      // A trail byte that looks like a blank (95 20 is no proper character, but the walk
+      // takes it as one) is kept with its lead byte.
+      {"\x95 ", "\x95 "},
+      {" \x95", "\x95"},
+      {kZhong, kZhong},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("'" + c.text + "'");
+    EXPECT_EQ(trimBlanks(c.text), c.expected);
+  }
+}
+
+// Where the text held in a file's bytes ends: the first NUL or Ctrl-Z standing as a
+// character of its own, or a lead byte whose next byte is NUL.
+struct EndCase {
+  std::string bytes;
+  std::string text;
+};
+
+const EndCase kEndCases[] = {
+    {"", ""},
+    {"abc", "abc"},
+    {std::string("ab\0cd", 5), "ab"},
+    {"ab\x1a"
+     "cd",
+     "ab"},
+    {std::string("\0", 1), ""},
+    {"\x1a", ""},
+    // 0x1A as a trail byte belongs to its character.
+    {"\xb0\x1a"
+     "cd",
+     "\xb0\x1a"
+     "cd"},
+    {"\xb0\x1a\x1a"
+     "cd",
+     "\xb0\x1a"},
+    {"\xd6\xd0\xd6\xd0\x1a", "\xd6\xd0\xd6\xd0"},
+    {"\xd6\xd0\xd6\x1a"
+     "x",
+     "\xd6\xd0\xd6\x1a"
+     "x"},
+    // A lead byte followed by NUL: the text ends before the lead byte.
+    {std::string("a\x81\0cd", 5), "a"},
+    {std::string("\x81\x81\0", 3), "\x81\x81"},
+    {std::string("\x81\x81\x81\0", 4), "\x81\x81"},
+    {std::string("\x81\x1a\0", 3), "\x81\x1a"},
+    {"a\x81", "a\x81"},
+    // The first end counts, whichever byte makes it.
+    {std::string("a\x1a\0", 3), "a"},
+    {std::string("a\0\x1a", 3), "a"},
+    {std::string("\r\n\0\r\n", 5), "\r\n"},
+};
+
+TEST(TextEndTest, WorkedCases) {
+  for (const EndCase& c : kEndCases) {
+    SCOPED_TRACE("'" + c.bytes + "'");
+    const size_t end = textEnd(c.bytes);
+    EXPECT_EQ(end, c.text.size());
+    EXPECT_EQ(c.bytes.substr(0, end), c.text);
+  }
+}
+
+// The end by the plain walk, one character at a time.
+size_t walkedTextEnd(std::string_view bytes) {
+  for (size_t pos = 0; pos < bytes.size();) {
+    const auto c = static_cast<unsigned char>(bytes[pos]);
+    if (c == 0x00 || c == 0x1A) return pos;
+    if (c < 0x80 || pos + 1 == bytes.size()) {
+      ++pos;
+    } else if (bytes[pos + 1] == '\0') {
+      return pos;
+    } else {
+      pos += 2;
+    }
+  }
+  return bytes.size();
+}
+
+// Every text of up to seven bytes over the bytes that matter (a letter, a lead byte,
+// Ctrl-Z and NUL), against the plain walk.
+TEST(TextEndTest, AgreesWithThePlainWalkOnEveryShortText) {
+  const char alphabet[] = {'a', '\x81', '\x1a', '\0'};
+  size_t checked = 0;
+  for (size_t length = 0; length <= 7; ++length) {
+    size_t combinations = 1;
+    for (size_t i = 0; i < length; ++i) combinations *= 4;
+    for (size_t n = 0; n < combinations; ++n) {
+      std::string bytes;
+      for (size_t i = 0, rest = n; i < length; ++i, rest /= 4) bytes.push_back(alphabet[rest % 4]);
+      ASSERT_EQ(textEnd(bytes), walkedTextEnd(bytes)) << "bytes '" << bytes << "'";
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 21845u);
+}
+
+// The search is fast for ends far into a text; the walk must still count every lead
+// byte before them, however long the run.
+TEST(TextEndTest, LongRunsOfLeadBytes) {
+  for (size_t run : {1u, 2u, 4095u, 4096u, 100001u}) {
+    SCOPED_TRACE(run);
+    const std::string leads(run, '\x81');
+    EXPECT_EQ(textEnd(leads + "\x1a" + "x"), run % 2 == 0 ? run : run + 2);
+    EXPECT_EQ(textEnd(leads + std::string("\0", 1)), run % 2 == 0 ? run : run - 1);
+    EXPECT_EQ(textEnd("a" + leads + std::string("\0", 1)), run % 2 == 0 ? run + 1 : run);
   }
 }
 

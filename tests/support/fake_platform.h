@@ -1,7 +1,8 @@
 // A scripted stand-in for the window and the desktop, for handler tests.
 //
-// Control texts start at the window's defaults (the ones the window takes); dialogs and message boxes answer from
-// queues the test fills; every call that reaches the outside world is recorded in order.
+// Control texts start at the window's defaults (the ones the window takes); dialogs and message
+// boxes answer from queues the test fills; every call that reaches the outside world is recorded in
+// order.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +54,10 @@ class FakePlatform : public Platform {
     }
   }
 
-  Text getControlText(Control control) override { return texts[control]; }
+  Text getControlText(Control control) override {
+    ++reads[control];
+    return texts[control];
+  }
   void setControlText(Control control, std::string_view text) override {
     texts[control] = Text(text);
     setTextCalls.push_back({control, Text(text)});
@@ -110,11 +114,12 @@ class FakePlatform : public Platform {
 
   // Scripted inputs.
   std::map<Control, Text> texts;
-  std::deque<DialogAnswer> dialogAnswers;   // empty queue: cancel
+  std::deque<DialogAnswer> dialogAnswers;    // empty queue: cancel
   std::deque<MessageAnswer> messageAnswers;  // empty queue: OK
   uint32_t tick = 1000;
 
   // Recorded outputs.
+  std::map<Control, int> reads;  // getControlText calls per control
   std::vector<std::pair<Control, Text>> setTextCalls;
   std::vector<std::pair<Control, Text>> appendCalls;
   std::vector<DialogCall> dialogCalls;
@@ -127,9 +132,9 @@ class FakePlatform : public Platform {
  private:
   DialogAnswer nextAnswer(std::string_view initialName, std::span<const FileFilter> filters,
                           const FileName& folder, bool multiple) {
-    dialogCalls.push_back(
-        {Text(initialName), std::vector<FileFilter>(filters.begin(), filters.end()), folder,
-         multiple});
+    dialogCalls.push_back({Text(initialName),
+                           std::vector<FileFilter>(filters.begin(), filters.end()), folder,
+                           multiple});
     DialogAnswer answer;
     if (!dialogAnswers.empty()) {
       answer = dialogAnswers.front();
