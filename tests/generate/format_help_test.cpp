@@ -12,7 +12,7 @@ namespace {
 using ::drill::testing::FakePlatform;
 using ::drill::testing::gbk;
 
-struct Settings {
+struct Boxes {
   std::string labels = "A:,B:,C:,D:";
   std::string separator = "//";
   std::string left = "(";
@@ -33,7 +33,7 @@ struct Settings {
 TEST(ShowFormatSample, ShowsTheSampleLineAndItsSplit) {
   struct Case {
     const char* what;
-    Settings settings;
+    Boxes settings;
     const char* expected;  // UTF-8
   };
   const Case cases[] = {
@@ -64,7 +64,7 @@ TEST(ShowFormatSample, ShowsTheSampleLineAndItsSplit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FakePlatform platform;
-    Settings settings = c.settings;
+    Boxes settings = c.settings;
     settings.separator = gbk(settings.separator);
     settings.applyTo(platform);
     RandomSource random([&platform] { return platform.tickCount(); });
@@ -78,7 +78,7 @@ TEST(ShowFormatSample, ShowsTheSampleLineAndItsSplit) {
 TEST(ShowFormatHelp, ShowsTheRecognisedForms) {
   struct Case {
     const char* what;
-    Settings settings;
+    Boxes settings;
     const char* expected;  // UTF-8
   };
   const char* kClosing = "答题格式和题标是对应的,答题格式A对应答题选项A:,或1对应A:...";

@@ -1,4 +1,5 @@
-// 导入题目: which bank is loaded, how it is cut into lines, and what the window shows.
+// 导入题目: which bank is loaded, how it is cut into lines, what the window shows, and
+// what a file that cannot be read gives.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/file.h"
 #include "data/default_bank.h"
+#include "generate/bank_report.h"
 #include "generate/handlers.h"
 #include "support/fake_platform.h"
 #include "support/temp_files.h"
@@ -17,7 +20,7 @@ namespace {
 
 using ::drill::testing::FakePlatform;
 using ::drill::testing::gbk;
-using ::drill::testing::ScratchFolder;
+using ::drill::testing::TempFolder;
 using ::drill::testing::writeBytes;
 
 // The built-in bank cut at CR LF, written out here rather than taken from the code
@@ -38,12 +41,14 @@ std::vector<std::string> defaultBankLines() {
   return lines;
 }
 
+std::vector<std::string> linesOf(const TextFile& bank) {
+  return std::vector<std::string>(bank.lines().begin(), bank.lines().end());
+}
+
 enum class Pick {
   kCancel,          // the dialog is cancelled
   kFile,            // a file with `content` is confirmed
   kReadOnlyFile,    // as kFile, with the file's write bits removed
-  kMissingFile,     // a path that names nothing is confirmed
-  kFolder,          // a folder is confirmed
   kPromptNamedFile  // cancel, while a file named like the prompt lies in the folder
 };
 
@@ -52,6 +57,22 @@ struct Case {
   Pick pick;
   std::string content;
   std::optional<std::vector<std::string>> lines;  // nullopt: the built-in bank
+};
+
+// One window: a scratch start folder, the fake platform and the state between clicks,
+// which holds an old bank that every import must drop.
+struct Import {
+  TempFolder start;
+  FakePlatform platform;
+  PickedFolder folder{FileName::fromNative(start.path().string())};
+  GenerationState state;
+
+  Import() {
+    state.bank = TextFile::fromText("old line\r\n");
+    platform.texts[Control::抽提数编辑框] = "7";
+    platform.texts[Control::样本编辑框] = "old output";
+  }
+  void run() { importQuestionBank(platform, folder, state); }
 };
 
 TEST(ImportQuestionBank, LoadsTheRightBankAndReportsIt) {
@@ -68,19 +89,12 @@ TEST(ImportQuestionBank, LoadsTheRightBankAndReportsIt) {
       {"NUL ends the text", Pick::kFile, std::string("a\r\nb\0c\r\nd", 9), {{"a", "b"}}},
       {"Ctrl-Z ends the text", Pick::kFile, "x\r\ny\x1az", {{"x", "y"}}},
       {"read-only file is read", Pick::kReadOnlyFile, "r\r\n", {{"r"}}},
-      {"missing file", Pick::kMissingFile, "", std::nullopt},
-      {"folder", Pick::kFolder, "", std::nullopt},
       {"prompt-named file", Pick::kPromptNamedFile, "p1\r\np2\r\n", {{"p1", "p2"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ScratchFolder folder;
-    FakePlatform platform;
-    Session session;
-    listAppend(session.questionBank, std::string("old line"));
-    platform.texts[Control::抽提数编辑框] = "7";
-
-    const std::filesystem::path bank = folder.path() / "bank.txt";
+    Import import;
+    const std::filesystem::path bank = import.start.path() / "bank.txt";
     switch (c.pick) {
       case Pick::kCancel:
         break;
@@ -88,31 +102,149 @@ TEST(ImportQuestionBank, LoadsTheRightBankAndReportsIt) {
       case Pick::kReadOnlyFile:
         writeBytes(bank, c.content);
         if (c.pick == Pick::kReadOnlyFile) ::chmod(bank.c_str(), 0444);
-        platform.dialogAnswers.push_back({true, bank.string()});
-        break;
-      case Pick::kMissingFile:
-        platform.dialogAnswers.push_back({true, (folder.path() / "none.txt").string()});
-        break;
-      case Pick::kFolder:
-        std::filesystem::create_directory(bank);
-        platform.dialogAnswers.push_back({true, bank.string()});
+        import.platform.dialogAnswers.push_back({true, bank.string(), {}});
         break;
       case Pick::kPromptNamedFile:
-        writeBytes("需打乱题库文本文件,取消为默认.", c.content);
+        // In the folder of the last pick, which is where the dialog opened.
+        writeBytes(import.start.path() / "需打乱题库文本文件,取消为默认.", c.content);
         break;
     }
 
-    importQuestionBank(platform, session);
+    import.run();
 
+    const FakePlatform& platform = import.platform;
     ASSERT_EQ(platform.dialogCalls.size(), 1u);
     EXPECT_EQ(platform.dialogCalls[0].initialName, gbk("需打乱题库文本文件,取消为默认."));
-    EXPECT_EQ(platform.dialogCalls[0].filter, gbk("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*"));
+    EXPECT_EQ(platform.dialogCalls[0].folder, import.folder.folder());
+    EXPECT_FALSE(platform.dialogCalls[0].multiple);
+    ASSERT_EQ(platform.dialogCalls[0].filters.size(), 2u);
+    EXPECT_EQ(platform.dialogCalls[0].filters[0].description, gbk("文本文件(*.txt)"));
+    EXPECT_EQ(platform.dialogCalls[0].filters[0].patterns, "*.txt");
+    EXPECT_EQ(platform.dialogCalls[0].filters[1].patterns, "*.*");
+
     const std::vector<std::string> expected = c.lines ? *c.lines : defaultBankLines();
-    EXPECT_EQ(session.questionBank.items(), expected);
-    EXPECT_EQ(platform.texts[Control::提示编辑框], gbk(c.lines ? "可生成习题" : "已导入默认"));
-    EXPECT_EQ(platform.texts[Control::抽提数编辑框], std::to_string(expected.size()));
+    EXPECT_EQ(linesOf(import.state.bank), expected);
+    EXPECT_EQ(import.platform.texts[Control::提示编辑框],
+              gbk(c.lines ? "可生成习题" : "已导入默认"));
+    EXPECT_EQ(import.platform.texts[Control::抽提数编辑框], std::to_string(expected.size()));
     EXPECT_TRUE(platform.messages.empty());
   }
+}
+
+// After the import 样本编辑框 holds the report on the bank just loaded, under the
+// settings in the window.
+TEST(ImportQuestionBank, ShowsTheBankReport) {
+  struct Case {
+    const char* what;
+    const char* labels;
+    std::string content;  // UTF-8
+    const char* report;   // UTF-8
+  };
+  const Case cases[] = {
+      {"a clean bank", "A:,B:,C:,D:", "q1//a//b//c//d\r\nq2//a//b//c//d\r\n",
+       "题库共2题,未发现问题."},
+      {"faults", "A:,B:,C:,D:", "q1//a//b//c\r\n\r\nq3//QS//qs//x//y\r\n",
+       "答案少于题标数,生成时跳过:1行,第1行\r\n"
+       "选项折叠大小写和全半角后重复,批改无法分辨:1行,第3行\r\n"
+       "空行或没有分隔符:1行,第2行\r\n"},
+      {"under the window's labels", "A:,B:,C:", "q1//a//b//c\r\n", "题库共1题,未发现问题."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Import import;
+    import.platform.texts[Control::题标编辑框] = c.labels;
+    writeBytes(import.start.path() / "bank.txt", gbk(c.content));
+    import.platform.dialogAnswers.push_back(
+        {true, (import.start.path() / "bank.txt").string(), {}});
+
+    import.run();
+
+    EXPECT_EQ(import.platform.texts[Control::样本编辑框], gbk(c.report));
+  }
+
+  // The built-in bank gets its report too.
+  Import builtIn;
+  builtIn.run();
+  EXPECT_EQ(builtIn.platform.texts[Control::样本编辑框],
+            bankReport(builtIn.state.bank.lines(), Settings()));
+}
+
+// A picked file that cannot be read is a failure the teacher must see: an error box
+// naming the file with the system's reason, and no bank at all, rather than the
+// built-in bank in its place.
+TEST(ImportQuestionBank, AnUnreadablePickedFileIsReportedAndLeavesNoBank) {
+  enum class Obstacle { kMissing, kFolder, kFifo };
+  struct Case {
+    const char* what;
+    Obstacle obstacle;
+    std::errc error;
+  };
+  const Case cases[] = {
+      {"a file that vanished", Obstacle::kMissing, std::errc::no_such_file_or_directory},
+      {"a folder", Obstacle::kFolder, std::errc::is_a_directory},
+      {"a pipe", Obstacle::kFifo, std::errc::invalid_argument},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Import import;
+    const std::filesystem::path picked = import.start.path() / "题库.txt";
+    switch (c.obstacle) {
+      case Obstacle::kMissing:
+        break;
+      case Obstacle::kFolder:
+        std::filesystem::create_directory(picked);
+        break;
+      case Obstacle::kFifo:
+        ASSERT_EQ(::mkfifo(picked.c_str(), 0644), 0);
+        break;
+    }
+    import.platform.dialogAnswers.push_back({true, picked.string(), {}});
+
+    import.run();
+
+    const FakePlatform& platform = import.platform;
+    ASSERT_EQ(platform.messages.size(), 1u);
+    const FakePlatform::MessageCall& message = platform.messages[0];
+    EXPECT_EQ(message.message,
+              concatText(gbk("无法读取题库文件:"), FileName::fromNative(picked.string()).toText(),
+                         "\n", gbk("原因:"), errorText(std::make_error_code(c.error))));
+    EXPECT_NE(message.message.find(gbk("题库.txt")), std::string::npos);
+    EXPECT_EQ(message.title, gbk("导入题目失败"));
+    EXPECT_EQ(message.icon, MessageIcon::Error);
+    EXPECT_EQ(message.buttons, MessageButtons::Ok);
+    EXPECT_EQ(message.modality, Modality::System);
+
+    EXPECT_TRUE(import.state.bank.empty());
+    EXPECT_EQ(platform.texts.at(Control::提示编辑框), gbk("未导入题库"));
+    EXPECT_EQ(platform.texts.at(Control::抽提数编辑框), "7");
+    EXPECT_EQ(platform.texts.at(Control::样本编辑框), "old output");
+  }
+}
+
+// Cancel is no failure: nothing is shown but the status, and the built-in bank loads.
+TEST(ImportQuestionBank, CancelStaysSilent) {
+  Import import;
+  import.run();
+  EXPECT_TRUE(import.platform.messages.empty());
+  EXPECT_TRUE(import.platform.clipboardCalls.empty());
+  EXPECT_TRUE(import.platform.openedDocuments.empty());
+  EXPECT_EQ(linesOf(import.state.bank), defaultBankLines());
+  EXPECT_EQ(import.folder.folder().native(), import.start.path().string());
+}
+
+// A confirmed pick moves the folder that later dialogs open in and sheets go to.
+TEST(ImportQuestionBank, APickedBankMovesThePickedFolder) {
+  Import import;
+  TempFolder banks;
+  writeBytes(banks.path() / "bank.txt", "q//a//b//c//d\r\n");
+  import.platform.dialogAnswers.push_back({true, (banks.path() / "bank.txt").string(), {}});
+  import.run();
+  EXPECT_EQ(import.folder.folder().native(), banks.path().string());
+
+  import.run();  // cancelled: the dialog opens where the last pick was
+  ASSERT_EQ(import.platform.dialogCalls.size(), 2u);
+  EXPECT_EQ(import.platform.dialogCalls[1].folder.native(), banks.path().string());
+  EXPECT_EQ(import.folder.folder().native(), banks.path().string());
 }
 
 }  // namespace

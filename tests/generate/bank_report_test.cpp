@@ -1,0 +1,152 @@
+// The import report: which lines of a bank will go wrong, found under the same folds as
+// the marking uses, and the Chinese report that lists them.
+#include "generate/bank_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/fake_platform.h"
+
+namespace drill {
+namespace {
+
+using ::drill::testing::gbk;
+using Numbers = std::vector<int32_t>;
+
+struct Expected {
+  Numbers tooFew = {}, repeated = {}, conflicting = {}, noSeparator = {};
+};
+
+void expectFindings(const BankFindings& found, const Expected& expected, int32_t questions) {
+  EXPECT_EQ(found.questions, questions);
+  EXPECT_EQ(found.lines[static_cast<int>(BankFault::TooFewAnswers)], expected.tooFew);
+  EXPECT_EQ(found.lines[static_cast<int>(BankFault::RepeatedAnswers)], expected.repeated);
+  EXPECT_EQ(found.lines[static_cast<int>(BankFault::ConflictingAnswers)], expected.conflicting);
+  EXPECT_EQ(found.lines[static_cast<int>(BankFault::NoSeparator)], expected.noSeparator);
+  const bool none = expected.tooFew.empty() && expected.repeated.empty() &&
+                    expected.conflicting.empty() && expected.noSeparator.empty();
+  EXPECT_EQ(found.clean(), none);
+}
+
+TEST(FindBankFaults, FindsEachKindOfFault) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> lines;  // UTF-8
+    Expected expected;
+  };
+  const Case cases[] = {
+      {"a clean bank", {"q1//a//b//c//d", "q2//a//b//c//d//e"}, {}},
+      {"too few answers", {"q1//a//b//c//d", "q2//a//b//c", "q3//a"}, {.tooFew = {2, 3}}},
+      {"a trailing separator adds no answer", {"q//a//b//c//"}, {.tooFew = {1}}},
+      {"repeated exactly", {"q//a//b//a//c"}, {.repeated = {1}}},
+      {"repeated after the upper-case fold", {"q//QS//b//qs//c"}, {.repeated = {1}}},
+      {"repeated after the half-width fold", {"q//２//1//2//3"}, {.repeated = {1}}},
+      {"full-width upper and ASCII lower", {"q//ＡＢ//ab//c//d"}, {.repeated = {1}}},
+      // The marking folds upper case first, so a full-width lower-case letter stays lower
+      // case and is told apart from the ASCII capital.
+      {"full-width lower and ASCII upper differ", {"q//ｑｓ//QS//c//d"}, {}},
+      {"a repeat beyond the shown answers", {"q//a//b//c//d//a"}, {}},
+      {"repeat and too few at once", {"q//a//a"}, {.tooFew = {1}, .repeated = {1}}},
+      {"conflicting answers",
+       {"q//a//b//c//d", "other//a//b//c//d", "Q//b//a//c//d"},
+       {.conflicting = {1, 3}}},
+      {"a question folded to half width",
+       {"ｑ１//a//b//c//d", "Q1//c//a//b//d", "q1//a//b//c//d"},
+       {.conflicting = {1, 2, 3}}},
+      {"the same answer under the folds is no conflict",
+       {"q//Ａb//x//y//z", "q//AB//y//x//z", "q//Ａb//z//y//x"},
+       {}},
+      {"empty lines and none without a separator",
+       {"", "q//a//b//c//d", "just a line", ""},
+       {.noSeparator = {1, 3, 4}}},
+      {"every fault at once",
+       {"q//a//b//c", "", "r//a//a//b//c", "q//x//a//b//c", "no separator"},
+       {.tooFew = {1}, .repeated = {3}, .conflicting = {1, 4}, .noSeparator = {2, 5}}},
+      {"an empty bank", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Text> texts;
+    for (const char* line : c.lines) texts.push_back(gbk(line));
+    const std::vector<std::string_view> lines(texts.begin(), texts.end());
+    expectFindings(findBankFaults(lines, Settings()), c.expected,
+                   static_cast<int32_t>(lines.size()));
+  }
+}
+
+TEST(FindBankFaults, FollowsTheSettings) {
+  const std::vector<std::string_view> lines = {"q#a#b", "r//a//b//c//d", "s#x#x#y"};
+  Settings twoLabels;
+  twoLabels.separator = "#";
+  twoLabels.labels = TextList({"A:", "B:"});
+  // Only the first two answers are shown, so "s" repeats one.
+  expectFindings(findBankFaults(lines, twoLabels), {.repeated = {3}, .noSeparator = {2}}, 3);
+
+  Settings noSeparator;
+  noSeparator.separator = "";
+  expectFindings(findBankFaults(lines, noSeparator), {.noSeparator = {1, 2, 3}}, 3);
+
+  // A trail byte equal to the separator does not cut: "旻" is 95 46, "F" is 46.
+  Settings letterF;
+  letterF.separator = "F";
+  const Text cut = gbk("旻F1F2F3F4");
+  const Text alone = gbk("旻");
+  const std::vector<std::string_view> trail = {cut, alone};
+  expectFindings(findBankFaults(trail, letterF), {.noSeparator = {2}}, 2);
+}
+
+TEST(FormatBankReport, ListsEachKindWithItsCountAndLines) {
+  struct Case {
+    const char* what;
+    Expected findings;
+    int32_t questions;
+    const char* report;  // UTF-8
+  };
+  const Case cases[] = {
+      {"clean", {}, 933, "题库共933题,未发现问题."},
+      {"clean and empty", {}, 0, "题库共0题,未发现问题."},
+      {"one kind", {.tooFew = {3, 7}}, 10, "答案少于题标数,生成时跳过:2行,第3,7行\r\n"},
+      {"every kind, in order",
+       {.tooFew = {1}, .repeated = {2}, .conflicting = {3, 4}, .noSeparator = {5}},
+       5,
+       "答案少于题标数,生成时跳过:1行,第1行\r\n"
+       "选项折叠大小写和全半角后重复,批改无法分辨:1行,第2行\r\n"
+       "题目重复而正确答案不同:2行,第3,4行\r\n"
+       "空行或没有分隔符:1行,第5行\r\n"},
+      {"ten lines are listed whole",
+       {.noSeparator = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+       10,
+       "空行或没有分隔符:10行,第1,2,3,4,5,6,7,8,9,10行\r\n"},
+      {"more than ten lines",
+       {.repeated = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+       12,
+       "选项折叠大小写和全半角后重复,批改无法分辨:12行,第1,2,3,4,5,6,7,8,9,10...行\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BankFindings findings;
+    findings.questions = c.questions;
+    findings.lines[static_cast<int>(BankFault::TooFewAnswers)] = c.findings.tooFew;
+    findings.lines[static_cast<int>(BankFault::RepeatedAnswers)] = c.findings.repeated;
+    findings.lines[static_cast<int>(BankFault::ConflictingAnswers)] = c.findings.conflicting;
+    findings.lines[static_cast<int>(BankFault::NoSeparator)] = c.findings.noSeparator;
+    EXPECT_EQ(formatBankReport(findings), gbk(c.report));
+  }
+}
+
+TEST(BankReport, FindsAndFormatsInOne) {
+  std::vector<std::string> texts;
+  for (int i = 1; i <= 11; ++i) texts.push_back("q" + std::to_string(i) + "//a");
+  texts.push_back("q12//a//b//c//d");
+  const std::vector<std::string_view> lines(texts.begin(), texts.end());
+  EXPECT_EQ(bankReport(lines, Settings()),
+            gbk("答案少于题标数,生成时跳过:11行,第1,2,3,4,5,6,7,8,9,10...行\r\n"));
+  const std::vector<std::string_view> clean(lines.end() - 1, lines.end());
+  EXPECT_EQ(bankReport(clean, Settings()), gbk("题库共1题,未发现问题."));
+}
+
+}  // namespace
+}  // namespace drill

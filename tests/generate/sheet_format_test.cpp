@@ -1,0 +1,170 @@
+// formatSheet: the sheet format byte for byte, the lines it leaves out, and the random
+// steps it takes, without any window or file.
+#include "generate/sheet_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/fake_platform.h"
+
+namespace drill {
+namespace {
+
+using ::drill::testing::gbk;
+
+struct Formatted {
+  Text text;
+  std::vector<std::string> rejected;
+};
+
+Formatted format(const std::vector<std::string>& lines, const Settings& settings,
+                 RandomSource& random) {
+  const std::vector<std::string_view> views(lines.begin(), lines.end());
+  const FormattedSheet sheet = formatSheet(views, settings, random);
+  // The rejected lines are the drawn lines themselves, not copies that could dangle.
+  for (std::string_view line : sheet.rejectedLines) {
+    bool inInput = false;
+    for (std::string_view view : views) inInput = inInput || line.data() == view.data();
+    EXPECT_TRUE(inInput) << "a rejected line is not one of the drawn lines";
+  }
+  return {sheet.text,
+          std::vector<std::string>(sheet.rejectedLines.begin(), sheet.rejectedLines.end())};
+}
+
+Settings settingsOf(std::string_view labels, std::string_view separator, std::string_view left,
+                    std::string_view right) {
+  Settings settings;
+  settings.labels = splitText(labels, ",");
+  settings.separator = Text(separator);
+  settings.leftWrap = Text(left);
+  settings.rightWrap = Text(right);
+  return settings;
+}
+
+// With the tick held at 1000 and a fresh counter, the first four-answer order drawn is
+// fields 3, 5, 2, 4 and the second 2, 5, 3, 4; the first two-answer order is 3, 2.
+// These are the bytes the sheet writer has always written for these lines.
+TEST(FormatSheet, TheSheetFormatByteForByte) {
+  struct Case {
+    const char* what;
+    std::string labels, separator, left, right;
+    std::vector<std::string> lines;
+    std::string sheet;
+    std::vector<std::string> rejected;
+  };
+  const std::string kOptions = "A:b  B:d  C:a  D:c  \r\n";
+  const Case cases[] = {
+      {"the example, second line too short",
+       "A:,B:,C:,D:",
+       "//",
+       "(",
+       ")",
+       {"3+4=//7//6//8//9", "5-2=//3", "2*3=//6//5//8//9"},
+       "1:3+4=()\r\nA:6  B:9  C:7  D:8  \r\n3:2*3=()\r\nA:6  B:9  C:5  D:8  \r\n",
+       {"5-2=//3"}},
+      {"a fifth answer is left out",
+       "A:,B:,C:,D:",
+       "//",
+       "(",
+       ")",
+       {"q//a//b//c//d//e"},
+       "1:q()\r\n" + kOptions,
+       {}},
+      {"a trailing separator adds no answer",
+       "A:,B:,C:,D:",
+       "//",
+       "(",
+       ")",
+       {"q//a//b//c//d//"},
+       "1:q()\r\n" + kOptions,
+       {}},
+      {"three answers under four labels",
+       "A:,B:,C:,D:",
+       "//",
+       "(",
+       ")",
+       {"q//a//b//c"},
+       "",
+       {"q//a//b//c"}},
+      {"a blank line keeps its number",
+       "A:,B:,C:,D:",
+       "//",
+       "(",
+       ")",
+       {"", "q//a//b//c//d"},
+       "2:q()\r\n" + kOptions,
+       {""}},
+      {"two labels", "A:,B:", "//", "(", ")", {"q//a//b//c"}, "1:q()\r\nA:b  B:a  \r\n", {}},
+      {"no labels", "", "//", "(", ")", {"q//a", "", "r"}, "1:q()\r\n\r\n3:r()\r\n\r\n", {""}},
+      {"no separator", "A:,B:,C:,D:", "", "(", ")", {"q//a//b//c//d"}, "", {"q//a//b//c//d"}},
+      {"no wraps", "A:,B:,C:,D:", "//", "", "", {"q//a//b//c//d"}, "1:q\r\n" + kOptions, {}},
+      {"other wraps",
+       "A:,B:,C:,D:",
+       "//",
+       "[[",
+       "]",
+       {"q//a//b//c//d"},
+       "1:q[[]\r\n" + kOptions,
+       {}},
+      {"nothing drawn", "A:,B:,C:,D:", "//", "(", ")", {}, "", {}},
+      // The trail byte of 旻 is "F" (95 46): it must not split the question.
+      {"a trail byte equal to the separator",
+       "A:,B:,C:,D:",
+       "F",
+       "(",
+       ")",
+       {gbk("旻是什么天?F秋天F春天F夏天F冬天")},
+       gbk("1:旻是什么天?()\r\nA:春天  B:冬天  C:秋天  D:夏天  \r\n"),
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint32_t tick = 1000;
+    RandomSource random([&tick] { return tick; });
+    const Formatted sheet =
+        format(c.lines, settingsOf(c.labels, c.separator, c.left, c.right), random);
+    EXPECT_EQ(sheet.text, c.sheet);
+    EXPECT_EQ(sheet.rejected, c.rejected);
+  }
+}
+
+// Each question takes exactly one repeated-draw order over its answers, in drawn order;
+// a rejected line takes none. A twin source that draws those orders itself must end in
+// the same state.
+TEST(FormatSheet, TakesOneAnswerOrderPerQuestion) {
+  const std::vector<std::string> lines = {"q1//a//b//c//d", "short//a", "q3//a//b//c//d//e",
+                                          "q4//w//x//y//z"};
+  uint32_t tick = 5;
+  RandomSource random([&tick] { return tick++; });
+  const Formatted sheet = format(lines, Settings(), random);
+
+  uint32_t twinTick = 5;
+  RandomSource twin([&twinTick] { return twinTick++; });
+  const IntList fields({2, 3, 4, 5});
+  std::string expected;
+  for (int line : {0, 2, 3}) {
+    const TextList pieces = splitText(lines[static_cast<size_t>(line)], "//");
+    const IntList order = drawOrder(twin, fields, true);
+    expected += std::to_string(line + 1) + ":" + listItem(pieces, 1) + "()\r\n";
+    for (int32_t j = 1; j <= 4; ++j) {
+      expected += std::string(1, static_cast<char>('A' + j - 1)) + ":" +
+                  listItem(pieces, listItem(order, j)) + "  ";
+    }
+    expected += "\r\n";
+  }
+  EXPECT_EQ(sheet.text, expected);
+  EXPECT_EQ(random.seedCounter(), twin.seedCounter());
+  EXPECT_EQ(random.state(), twin.state());
+  EXPECT_EQ(sheet.rejected, std::vector<std::string>{"short//a"});
+}
+
+TEST(SheetName, CarriesTheSheetNumber) {
+  EXPECT_EQ(sheetName(1), gbk("打乱的习题[1].txt"));
+  EXPECT_EQ(sheetName(12), gbk("打乱的习题[12].txt"));
+}
+
+}  // namespace
+}  // namespace drill
