@@ -1,6 +1,6 @@
 // The built-in bank as compiled into the program: every rule that keeps it markable and
-// readable holds, it matches its readable sources, and a whole sheet drawn from it comes
-// back all right when answered right.
+// readable holds, the import report finds nothing, it matches its readable sources, and a
+// whole sheet drawn from it comes back all right when answered right.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,14 +14,17 @@
 #include "check/handlers.h"
 #include "check/sheet_reader.h"
 #include "core/codepage.h"
+#include "core/file.h"
 #include "core/list.h"
 #include "core/number.h"
-#include "core/session.h"
+#include "core/picked_folder.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "data/default_bank.h"
+#include "generate/bank_report.h"
 #include "generate/handlers.h"
 #include "generate/random_source.h"
-#include "generate/sheet_writer.h"
+#include "generate/sheet_format.h"
 #include "support/fake_platform.h"
 #include "support/temp_files.h"
 
@@ -31,7 +34,7 @@ namespace {
 using testing::FakePlatform;
 using testing::gbk;
 using testing::readBytes;
-using testing::ScratchFolder;
+using testing::TempFolder;
 using testing::writeBytes;
 
 constexpr int kBankLines = 933;
@@ -119,26 +122,48 @@ TEST(BuiltInBank, IsBuiltFromItsSources) {
   EXPECT_TRUE(expected == defaultBank()) << "run: python3 scripts/bank.py build";
 }
 
+// What the teacher is told on import: nothing to mend in the bank the program brings.
+TEST(BuiltInBank, TheImportReportFindsNothing) {
+  const std::vector<std::string_view> lines = bankLines();
+  const BankFindings findings = findBankFaults(lines, Settings());
+  EXPECT_EQ(findings.questions, kBankLines);
+  const char* kinds[] = {"too few answers", "repeated answers", "conflicting answers",
+                         "no separator"};
+  for (int kind = 0; kind < 4; ++kind) {
+    SCOPED_TRACE(kinds[kind]);
+    for (int32_t line : findings.lines[kind]) {
+      ADD_FAILURE() << "line " << line << ": " << cp936ToUtf8(lines[static_cast<size_t>(line - 1)]);
+    }
+  }
+  EXPECT_EQ(formatBankReport(findings), gbk("题库共933题,未发现问题."));
+}
+
 TEST(BuiltInBank, CancelledImportLoadsAllOfIt) {
+  const TempFolder start;
   FakePlatform platform;
-  Session session;
-  importQuestionBank(platform, session);
-  EXPECT_EQ(listSize(session.questionBank), kBankLines);
+  PickedFolder folder(FileName::fromNative(start.path().string()));
+  GenerationState state;
+  importQuestionBank(platform, folder, state);
+  EXPECT_EQ(static_cast<int>(state.bank.lines().size()), kBankLines);
+  EXPECT_TRUE(state.bank.text() == defaultBank());
   EXPECT_EQ(platform.texts[Control::抽提数编辑框], intToText(kBankLines));
   EXPECT_EQ(platform.texts[Control::提示编辑框], gbk("已导入默认"));
+  EXPECT_EQ(platform.texts[Control::样本编辑框], gbk("题库共933题,未发现问题."));
 }
 
 // A sheet of the whole bank, answered right by looking every question up in the bank,
 // marked against the bank's own text: every question must be found and judged right.
 TEST(BuiltInBank, AWholeSheetAnsweredRightIsMarkedAllRight) {
-  const ScratchFolder scratch;
+  const TempFolder scratch;
   const std::filesystem::path& folder = scratch.path();
 
   FakePlatform platform;
   RandomSource random([&] { return platform.tickCount(); });
   const std::vector<std::string_view> lines = bankLines();
-  ASSERT_TRUE(writeSheet(platform, random, lines, 1));
+  const FormattedSheet formatted = formatSheet(lines, Settings(), random);
+  ASSERT_TRUE(formatted.rejectedLines.empty());
   const std::filesystem::path sheet = folder / "打乱的习题[1].txt";
+  ASSERT_TRUE(writeFileBytes(FileName::fromNative(sheet.string()), formatted.text));
   const TextList sheetLines = splitText(readBytes(sheet), "\r\n");
   ASSERT_EQ(listSize(sheetLines), 2 * kBankLines);
 
@@ -164,10 +189,11 @@ TEST(BuiltInBank, AWholeSheetAnsweredRightIsMarkedAllRight) {
   writeBytes(sheet, answered);
   writeBytes(folder / "key.txt", defaultBank());
 
-  Session session;
-  platform.dialogAnswers = {{true, (folder / "key.txt").string()}, {true, sheet.string()}};
-  markSheet(platform, session);
+  PickedFolder picked(FileName::fromNative(folder.string()));
+  platform.dialogAnswers = {{true, (folder / "key.txt").string(), {}}, {true, sheet.string(), {}}};
+  markSheet(platform, picked);
   EXPECT_TRUE(readBytes(sheet) == gbk("已批阅,你的答案全部正确！") + "\r\n" + answered);
+  EXPECT_TRUE(platform.messages.empty());
 }
 
 }  // namespace
