@@ -1,26 +1,34 @@
-// Fuzzes the reading of a bank: a whole file read as text, cut into lines, and imported.
+// Fuzzes the reading of a bank and the sheet made from it: a whole file read as text, cut
+// into lines, imported, reported on, and formatted into a sheet.
 //
-// Input: the bytes of the bank file, any values. The same bytes are read from a disk file
-// and from an in-memory file, and through the 导入题目 click with the scripted fake
-// platform; the text must end where the rule says, the reads must agree, and the lines
-// must give the text back up to their line ends.
+// Input: the bytes of the bank file, any values. The text must end where the plain walk
+// says (textEnd, TextFile from bytes and from disk alike), the lines must give the text
+// back up to their line ends and stay valid when the file value moves, the 导入题目 click
+// must load exactly those lines, and formatSheet over them must give, for every line with
+// enough answers, its block with the answers in some order that keeps summary options
+// last, and reject exactly the others.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "core/file.h"
 #include "core/number.h"
 #include "core/text.h"
+#include "core/text_file.h"
+#include "core/texts.h"
 #include "fuzz_support.h"
+#include "generate/bank_report.h"
 #include "generate/handlers.h"
+#include "generate/sheet_format.h"
+#include "generate/summary_option.h"
 #include "reference_text.h"
 #include "support/fake_platform.h"
 
 namespace drill {
 namespace {
-
-constexpr std::string_view kFileRead = "\xbf\xc9\xc9\xfa\xb3\xc9\xcf\xb0\xcc\xe2";  // 可生成习题
 
 // The text with every CR LF made a lone LF, left to right.
 Text withLfLineEnds(std::string_view text) {
@@ -32,33 +40,91 @@ Text withLfLineEnds(std::string_view text) {
   return out;
 }
 
-// Reads the open file twice: the text, then nothing more (the position stays on the byte
-// that ended the text); after seekToStart the same text again.
-Text readChecked(FileNumber file) {
-  const Text text = readAllText(file);
-  FUZZ_CHECK(readAllText(file).empty());
-  FUZZ_CHECK(seekToStart(file));
-  FUZZ_CHECK(readAllText(file) == text);
-  closeFile(file);
-  FUZZ_CHECK(readAllText(file).empty());
-  return text;
-}
-
-void checkLines(std::string_view text) {
-  const TextList lines = splitLines(text);
+void checkLines(const TextFile& file) {
+  const std::string_view text = file.text();
+  const std::span<const std::string_view> lines = file.lines();
   Text joined;
   size_t lineFeeds = 0;
-  for (int32_t i = 1; i <= listSize(lines); ++i) {
-    FUZZ_CHECK(listItem(lines, i).find('\n') == Text::npos);
-    if (i > 1) joined += '\n';
-    joined += listItem(lines, i);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    FUZZ_CHECK(lines[i].find('\n') == std::string_view::npos);
+    // A view into the one buffer, not a copy.
+    FUZZ_CHECK(lines[i].data() >= text.data() &&
+               lines[i].data() + lines[i].size() <= text.data() + text.size());
+    if (i > 0) joined += '\n';
+    joined += lines[i];
   }
   for (const char c : text) lineFeeds += c == '\n' ? 1 : 0;
   const bool endsInLineFeed = !text.empty() && text.back() == '\n';
   // Every LF ends a line; a last line without one counts too.
-  FUZZ_CHECK(lines.items().size() == lineFeeds + (text.empty() || endsInLineFeed ? 0 : 1));
+  FUZZ_CHECK(lines.size() == lineFeeds + (text.empty() || endsInLineFeed ? 0 : 1));
   if (endsInLineFeed) joined += '\n';
   FUZZ_CHECK(joined == withLfLineEnds(text));
+}
+
+std::vector<std::string> linesOf(const TextFile& file) {
+  return std::vector<std::string>(file.lines().begin(), file.lines().end());
+}
+
+// The option line of a block, for one order of the shown answers.
+Text optionLine(const Settings& settings, const TextList& fields, const std::vector<int>& order) {
+  Text line;
+  for (size_t j = 0; j < order.size(); ++j) {
+    line += concatText(listItem(settings.labels, static_cast<int32_t>(j + 1)),
+                       listItem(fields, order[j]), "  ");
+  }
+  return concatText(line, "\r\n");
+}
+
+// Whether `order` keeps every summary option after every other answer, in bank order.
+bool keepsSummariesLast(const TextList& fields, const std::vector<int>& order) {
+  bool summarySeen = false;
+  int lastSummary = 0;
+  for (int field : order) {
+    if (isSummaryOption(listItem(fields, field))) {
+      if (field < lastSummary) return false;
+      summarySeen = true;
+      lastSummary = field;
+    } else if (summarySeen) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The sheet, walked block by block against the drawn lines.
+void checkSheet(std::span<const std::string_view> lines, const FormattedSheet& sheet,
+                const Settings& settings) {
+  const int32_t labelCount = listSize(settings.labels);
+  std::string_view rest = sheet.text;
+  size_t rejected = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const TextList fields = splitText(lines[i], settings.separator);
+    if (listSize(fields) < labelCount + 1) {
+      FUZZ_CHECK(rejected < sheet.rejectedLines.size());
+      FUZZ_CHECK(sheet.rejectedLines[rejected].data() == lines[i].data());
+      ++rejected;
+      continue;
+    }
+    const Text head = concatText(intToText(static_cast<int32_t>(i + 1)), ":", listItem(fields, 1),
+                                 settings.leftWrap, settings.rightWrap, "\r\n");
+    FUZZ_CHECK(rest.starts_with(head));
+    rest.remove_prefix(head.size());
+    std::vector<int> order;
+    for (int field = 2; field <= labelCount + 1; ++field) order.push_back(field);
+    bool found = false;
+    do {
+      if (!keepsSummariesLast(fields, order)) continue;
+      const Text candidate = optionLine(settings, fields, order);
+      if (rest.starts_with(candidate)) {
+        rest.remove_prefix(candidate.size());
+        found = true;
+        break;
+      }
+    } while (std::next_permutation(order.begin(), order.end()));
+    FUZZ_CHECK(found);
+  }
+  FUZZ_CHECK(rejected == sheet.rejectedLines.size());
+  FUZZ_CHECK(rest.empty());
 }
 
 }  // namespace
@@ -69,31 +135,50 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes = fuzz::asView(data, size);
   const reference::ReadEnd end = reference::readEnd(bytes);
   const std::string_view expected = bytes.substr(0, end.textLength);
+  FUZZ_CHECK(textEnd(bytes) == end.textLength);
+
+  TextFile file = TextFile::fromBytes(Bytes(bytes));
+  FUZZ_CHECK(file.text() == expected);
+  FUZZ_CHECK(file.text().find('\0') == std::string_view::npos);
+  checkLines(file);
+  FUZZ_CHECK(linesOf(file) == splitLines(expected).items());
+  const std::vector<std::string> lines = linesOf(file);
+  // The lines point into a buffer that moves with the value, not with the object.
+  TextFile moved = std::move(file);
+  FUZZ_CHECK(linesOf(moved) == lines);
+  checkLines(moved);
 
   static const std::string path = fuzz::scratchFile("bank.txt");
   fuzz::writeWholeFile(path, bytes);
   const FileName name = FileName::fromNative(path);
-
-  const FileNumber disk = openFile(name);
-  FUZZ_CHECK(disk != 0);
-  const Text text = readChecked(disk);
-  FUZZ_CHECK(text == expected);
-  FUZZ_CHECK(text.find('\0') == Text::npos);
-
-  const FileNumber memory = openMemoryFile();
-  FUZZ_CHECK(writeText(memory, bytes));
-  FUZZ_CHECK(seekToStart(memory));
-  FUZZ_CHECK(readChecked(memory) == text);
-
-  checkLines(text);
+  const FileResult<TextFile> disk = readTextFile(name);
+  FUZZ_CHECK(disk.ok() && disk.value().text() == expected);
 
   testing::FakePlatform platform;
-  platform.dialogAnswers.push_back({true, path});
-  Session session;
-  importQuestionBank(platform, session);
-  FUZZ_CHECK(session.questionBank == splitLines(text));
-  FUZZ_CHECK(platform.texts[Control::提示编辑框] == kFileRead);
-  FUZZ_CHECK(platform.texts[Control::抽提数编辑框] == intToText(listSize(session.questionBank)));
+  platform.dialogAnswers.push_back({true, path, {}});
+  PickedFolder folder(FileName::fromNative(fuzz::scratchFolder().string()));
+  GenerationState state;
+  importQuestionBank(platform, folder, state);
+  FUZZ_CHECK(linesOf(state.bank) == lines);
+  FUZZ_CHECK(platform.texts[Control::提示编辑框] == texts::fileRead);
+  FUZZ_CHECK(platform.texts[Control::抽提数编辑框] ==
+             intToText(static_cast<int32_t>(lines.size())));
   FUZZ_CHECK(platform.dialogCalls.size() == 1 && platform.messages.empty());
+  FUZZ_CHECK(platform.texts[Control::样本编辑框] == bankReport(state.bank.lines(), Settings()));
+
+  // The report lists every line at most once per kind, in order, inside the bank.
+  const BankFindings findings = findBankFaults(state.bank.lines(), Settings());
+  for (const std::vector<int32_t>& found : findings.lines) {
+    FUZZ_CHECK(std::is_sorted(found.begin(), found.end()));
+    FUZZ_CHECK(std::adjacent_find(found.begin(), found.end()) == found.end());
+    for (int32_t line : found) FUZZ_CHECK(line >= 1 && line <= findings.questions);
+  }
+
+  // The whole bank as one sheet, in bank order, with a clock that moves.
+  uint32_t tick = static_cast<uint32_t>(size);
+  RandomSource random([&tick] { return tick++; });
+  const Settings settings;
+  const FormattedSheet sheet = formatSheet(state.bank.lines(), settings, random);
+  checkSheet(state.bank.lines(), sheet, settings);
   return 0;
 }

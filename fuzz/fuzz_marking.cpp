@@ -1,15 +1,16 @@
-// Fuzzes the 核对答案 click: an arbitrary sheet marked against an arbitrary key with
-// arbitrary settings, through the scripted fake platform and real files.
+// Fuzzes the marking: an arbitrary sheet marked against an arbitrary key with arbitrary
+// settings, as a pure function and through the sheet files.
 //
 // Input, NUL-separated: bankSeparator, optionLabels (as typed, "," between labels),
 // answerLetters (likewise), leftWrap, rightWrap, the key file, and last the sheet file,
 // which takes everything that is left, NUL bytes included.
 //
-// Checked after each click: the sheet file is unchanged (silent stop on an empty input,
-// or a reviewed sheet) or holds exactly a review header followed by all its old bytes;
-// the header is the one a plain walk over the whole key gives (no index); the platform
-// saw the two dialogs and at most the calls that outcome calls for; and a marked sheet,
-// marked again, is found reviewed and left alone.
+// Checked for each input: markAnswers gives, question by question, the outcome and the
+// header that a plain walk over the whole key gives (no index); marking a class of two
+// copies gives the same twice; the header reads back whole (nothing in it ends the text);
+// reviewSheetFiles leaves the sheet file unchanged or puts exactly that header in front
+// of all its old bytes; and a marked sheet, marked again, is found reviewed and left
+// alone.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,132 +18,121 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
-#include "check/handlers.h"
-#include "check/marking.h"
-#include "check/pick_text_file.h"
+#include "check/mark_answers.h"
+#include "check/review_file.h"
 #include "check/sheet_reader.h"
-#include "core/file.h"
+#include "core/encoding.h"
 #include "core/number.h"
 #include "core/text.h"
+#include "core/text_file.h"
+#include "core/texts.h"
 #include "fuzz_support.h"
 #include "reference_text.h"
-#include "support/fake_platform.h"
 
 namespace drill {
 namespace {
 
-constexpr std::string_view kKeyPrompt =
-    "\xb6\xc1\xc8\xeb\xd5\xfd\xc8\xb7\xb4\xf0\xb0\xb8\xce\xc4\xb1\xbe[\xcc\xe2\xc4\xbf(\xb7\xd6"
-    "\xb8\xf4\xb7\xfb)]\xb4\xf0\xb0\xb8";  // 读入正确答案文本[题目(分隔符)]答案
-constexpr std::string_view kSheetPrompt = "\xb6\xc1\xc8\xeb\xcf\xb0\xcc\xe2";  // 读入习题
-constexpr std::string_view kAlreadyReviewed =
-    "\xb4\xcb\xce\xc4\xbc\xfe\xd2\xd1\xd4\xc4";  // 此文件已阅
-constexpr std::string_view kAllRight =
-    "\xd2\xd1\xc5\xfa\xd4\xc4,\xc4\xe3\xb5\xc4\xb4\xf0\xb0\xb8\xc8\xab\xb2\xbf\xd5\xfd\xc8\xb7"
-    "\xa3\xa1\r\n";  // 已批阅,你的答案全部正确！
-constexpr std::string_view kYourAnswers =
-    "\xd2\xd1\xc5\xfa\xd4\xc4,\xc4\xe3\xb5\xc4\xb4\xf0\xb0\xb8:";  // 已批阅,你的答案:
-constexpr std::string_view kCorrectAnswers =
-    "\r\n\xd2\xd1\xc5\xfa\xd4\xc4,\xd5\xfd\xc8\xb7\xb4\xf0\xb0\xb8:";  // 已批阅,正确答案:
+// "b", "Ｂ" and "B" are one letter.
+Text letterForm(std::string_view letter) { return toUpperText(toHalfWidth(letter)); }
 
-struct Settings {
-  std::string_view separator, labels, letters, leftWrap, rightWrap;
+struct ExpectedMark {
+  Outcome outcome = Outcome::NotInKey;
+  Text rightLetter;
 };
 
-// The lines of an input file as the click reads them: its text, then split into lines.
-TextList linesOf(std::string_view fileBytes) {
-  return splitLines(fileBytes.substr(0, reference::readEnd(fileBytes).textLength));
-}
+struct Expected {
+  bool alreadyReviewed = false;
+  std::vector<ExpectedMark> marks;
+  Text header;
+};
 
-// The letter of the last of the first four labels whose option is the correct answer,
-// when that label's number has a letter.
-std::optional<Text> letterOf(std::string_view optionLine, std::string_view correctAnswer,
-                             const MarkSettings& settings) {
-  std::optional<Text> letter;
-  const int32_t tried = std::min(listSize(settings.optionLabels), 4);
-  for (int32_t i = 1; i <= tried; ++i) {
-    if (extractOptionText(optionLine, listItem(settings.optionLabels, i)) !=
-        normalizeAnswer(correctAnswer)) {
-      continue;
-    }
-    if (i <= listSize(settings.answerLetters)) letter = listItem(settings.answerLetters, i);
+// The number (1-based) of the option that carries `correctAnswer`, among the first four
+// labels that have a letter: the last that equals it exactly as it stands on the line;
+// when none does, the last that equals it in the folded form; 0 when none.
+int32_t answerOption(std::string_view optionLine, std::string_view correctAnswer,
+                     const Settings& settings) {
+  const int32_t count =
+      std::min({listSize(settings.labels), int32_t{4}, listSize(settings.letters)});
+  for (int32_t i = count; i >= 1; --i) {
+    const std::optional<Text> raw = extractRawOptionText(optionLine, listItem(settings.labels, i));
+    if (raw && *raw == correctAnswer) return i;
   }
-  return letter;
+  for (int32_t i = count; i >= 1; --i) {
+    if (extractOptionText(optionLine, listItem(settings.labels, i)) ==
+        normalizeAnswer(correctAnswer)) {
+      return i;
+    }
+  }
+  return 0;
 }
 
 // The marking by a walk over every key line for every question, with the cutting
-// functions of check/ but without the key index, which the click uses to skip the walk.
-MarkOutcome markByWalkingTheKey(const TextList& keyLines, TextList sheetLines,
-                                const MarkSettings& settings) {
-  MarkOutcome outcome;
-  const int32_t pairs = listSize(sheetLines) / 2;
-  for (int32_t n = 1; n <= pairs; ++n) {
-    if (findText(listItem(sheetLines, 1), kReviewMark) != -1) return MarkOutcome{true, {}, {}};
-    const int32_t at = 2 * n - 1;
-    Text number = printedQuestionNumber(listItem(sheetLines, at));
-    if (number.empty()) number = intToText(n);
-    const Text line = rewriteQuestionLine(listItem(sheetLines, at), settings.bankSeparator,
-                                          settings.leftWrap, settings.rightWrap);
-    listSetItem(sheetLines, at, line);
-    const Text question = extractQuestion(line, settings.bankSeparator, settings.leftWrap);
-    const Text answer = extractPupilAnswer(line, settings.leftWrap, settings.rightWrap);
-    for (const Text& keyLine : keyLines.items()) {
+// functions of check/ but without the key index and the marking loop of the program.
+Expected markByWalkingTheKey(std::span<const std::string_view> keyLines,
+                             std::span<const std::string_view> sheetLines,
+                             const Settings& settings) {
+  Expected expected;
+  Text yours, correct;
+  const size_t pairs = sheetLines.size() / 2;
+  Text firstLine = sheetLines.empty() ? Text() : Text(sheetLines[0]);
+  for (size_t n = 1; n <= pairs; ++n) {
+    // The first line is looked at before every pair, rewritten once the first pair is.
+    if (findText(firstLine, texts::reviewMark) != -1) return Expected{true, {}, {}};
+    const std::string_view line = sheetLines[2 * n - 2];
+    const std::string_view options = sheetLines[2 * n - 1];
+    Text number = printedQuestionNumber(line);
+    if (number.empty()) number = intToText(static_cast<int32_t>(n));
+    const Text rewritten =
+        rewriteQuestionLine(line, settings.separator, settings.leftWrap, settings.rightWrap);
+    if (n == 1) firstLine = rewritten;
+    const Text question = extractQuestion(rewritten, settings.separator, settings.leftWrap);
+    const Text answer =
+        trimBlanks(extractPupilAnswer(rewritten, settings.leftWrap, settings.rightWrap));
+
+    ExpectedMark mark;
+    for (std::string_view keyLine : keyLines) {
       if (keyLine.empty()) continue;
-      const TextList fields = splitText(keyLine, settings.bankSeparator);
+      const TextList fields = splitText(keyLine, settings.separator);
       if (normalizeQuestion(listItem(fields, 1)) != question) continue;
-      if (listItem(fields, 2).empty()) continue;
-      const std::optional<Text> letter =
-          letterOf(listItem(sheetLines, at + 1), listItem(fields, 2), settings);
-      if (!letter) continue;
-      if (toUpperText(toHalfWidth(answer)) == toUpperText(toHalfWidth(*letter))) continue;
-      outcome.yourAnswers += toUpperText(concatText(number, ":", toHalfWidth(answer), ","));
-      outcome.correctAnswers += toHalfWidth(concatText(number, ":", toUpperText(*letter), ","));
+      const Text& correctAnswer = listItem(fields, 2);
+      if (correctAnswer.empty()) continue;
+      const int32_t option = answerOption(options, correctAnswer, settings);
+      if (option == 0) continue;
+      mark.rightLetter = listItem(settings.letters, option);
+      if (letterForm(answer) == letterForm(mark.rightLetter)) {
+        mark.outcome = Outcome::Right;
+        continue;
+      }
+      mark.outcome = answer.empty() ? Outcome::Blank : Outcome::Wrong;
+      yours += toUpperText(concatText(number, ":", answer, ","));
+      correct += toHalfWidth(concatText(number, ":", toUpperText(mark.rightLetter), ","));
       break;
     }
+    expected.marks.push_back(mark);
   }
-  return outcome;
+  // A Ctrl-Z typed as an answer would end the marked sheet's text inside the header.
+  std::erase(yours, '\x1a');
+  std::erase(correct, '\x1a');
+  expected.header = yours.empty() ? concatText(texts::allRight, "\r\n")
+                                  : concatText(texts::yourAnswers, yours, "\r\n",
+                                               texts::correctAnswers, correct, "\r\n");
+  return expected;
 }
 
-struct Click {
-  testing::FakePlatform platform;
-  Session session;
-};
-
-Click runClick(const Settings& settings, const std::string& keyPath, const std::string& sheetPath) {
-  Click click;
-  auto& texts = click.platform.texts;
-  texts[Control::题库分隔符] = Text(settings.separator);
-  texts[Control::题标编辑框] = Text(settings.labels);
-  texts[Control::填写格式编辑框] = Text(settings.letters);
-  texts[Control::左包裹答案符号] = Text(settings.leftWrap);
-  texts[Control::右包裹答案符号] = Text(settings.rightWrap);
-  click.platform.dialogAnswers.push_back({true, keyPath});
-  click.platform.dialogAnswers.push_back({true, sheetPath});
-  markSheet(click.platform, click.session);
-
-  // Whatever the outcome: both dialogs, in order, and nothing beyond the outcome's calls.
-  const auto& dialogs = click.platform.dialogCalls;
-  FUZZ_CHECK(dialogs.size() == 2);
-  FUZZ_CHECK(dialogs[0].initialName == kKeyPrompt && dialogs[1].initialName == kSheetPrompt);
-  FUZZ_CHECK(dialogs[0].filter == kTextFileFilter && dialogs[1].filter == kTextFileFilter);
-  FUZZ_CHECK(click.platform.messages.empty());
-  FUZZ_CHECK(click.platform.appendCalls.empty());
-  FUZZ_CHECK(click.platform.clipboardCalls.empty() && click.platform.openedPages.empty());
-  return click;
-}
-
-void checkLeftAlone(const Click& click, const FileName& sheet, bool reviewed) {
-  const auto& platform = click.platform;
-  FUZZ_CHECK(click.session.lastSheetPath == sheet);
-  if (reviewed) {
-    FUZZ_CHECK(platform.setTextCalls.size() == 1);
-    FUZZ_CHECK(platform.setTextCalls[0].first == Control::提示编辑框);
-    FUZZ_CHECK(platform.setTextCalls[0].second == kAlreadyReviewed);
-    FUZZ_CHECK(platform.openedDocuments.size() == 1 && platform.openedDocuments[0] == sheet);
-  } else {
-    FUZZ_CHECK(platform.setTextCalls.empty() && platform.openedDocuments.empty());
+void checkMarks(const SheetMarks& marks, const Expected& expected) {
+  FUZZ_CHECK(marks.alreadyReviewed == expected.alreadyReviewed);
+  if (expected.alreadyReviewed) {
+    FUZZ_CHECK(marks.questions.empty());
+    return;
   }
+  FUZZ_CHECK(marks.questions.size() == expected.marks.size());
+  for (size_t i = 0; i < marks.questions.size(); ++i) {
+    FUZZ_CHECK(marks.questions[i].outcome == expected.marks[i].outcome);
+    FUZZ_CHECK(marks.questions[i].rightLetter == expected.marks[i].rightLetter);
+  }
+  FUZZ_CHECK(marks.header == expected.header);
 }
 
 }  // namespace
@@ -151,58 +141,72 @@ void checkLeftAlone(const Click& click, const FileName& sheet, bool reviewed) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace drill;
   const auto fields = fuzz::cutFields(fuzz::asView(data, size), 6);
-  const Settings settings{fields[0], fields[1], fields[2], fields[3], fields[4]};
+  Settings settings;
+  settings.separator = Text(fields[0]);
+  settings.labels = splitText(fields[1], ",");
+  settings.letters = splitText(fields[2], ",");
+  settings.leftWrap = Text(fields[3]);
+  settings.rightWrap = Text(fields[4]);
   const std::string_view keyBytes = fields[5];
   const std::string_view sheetBytes = fields[6];
 
-  static const std::string keyPath = fuzz::scratchFile("key.txt");
+  const TextFile key = TextFile::fromBytes(Bytes(keyBytes));
+  const TextFile sheet = TextFile::fromBytes(Bytes(sheetBytes));
+
+  const SheetMarks marks = markAnswers(key.text(), sheet.text(), settings);
+  const Expected expected = markByWalkingTheKey(key.lines(), sheet.lines(), settings);
+  checkMarks(marks, expected);
+
+  // A class of two copies is marked against the key indexed once: each as one alone.
+  const std::string_view twice[] = {sheet.text(), sheet.text()};
+  const std::vector<SheetMarks> both = markClass(key.text(), twice, settings);
+  FUZZ_CHECK(both.size() == 2);
+  for (const SheetMarks& copy : both) checkMarks(copy, expected);
+
+  // The header is one of its two forms and reads back whole.
+  const bool marked = !marks.alreadyReviewed && marks.inKey() > 0;
+  if (!marks.alreadyReviewed) {
+    const Text& header = marks.header;
+    FUZZ_CHECK(header == concatText(texts::allRight, "\r\n") ||
+               (header.starts_with(texts::yourAnswers) &&
+                header.find(concatText("\r\n", texts::correctAnswers)) != Text::npos &&
+                header.ends_with("\r\n")));
+    FUZZ_CHECK(textEnd(header) == header.size());
+  }
+
+  // Through the files: the sheet is left alone, or gets the header in front of every old
+  // byte; then it is never marked again.
   static const std::string sheetPath = fuzz::scratchFile("sheet.txt");
-  fuzz::writeWholeFile(keyPath, keyBytes);
   fuzz::writeWholeFile(sheetPath, sheetBytes);
-  const FileName sheet = FileName::fromNative(sheetPath);
-
-  const TextList keyLines = linesOf(keyBytes);
-  const TextList sheetLines = linesOf(sheetBytes);
-  MarkSettings markSettings;
-  markSettings.bankSeparator = Text(settings.separator);
-  markSettings.optionLabels = splitText(settings.labels, ",");
-  markSettings.answerLetters = splitText(settings.letters, ",");
-  markSettings.leftWrap = Text(settings.leftWrap);
-  markSettings.rightWrap = Text(settings.rightWrap);
-
-  const Click click = runClick(settings, keyPath, sheetPath);
+  const FileName sheetName = FileName::fromNative(sheetPath);
+  const std::vector<SheetResult> results = reviewSheetFiles(key, {&sheetName, 1}, settings);
+  FUZZ_CHECK(results.size() == 1);
   const std::string after = fuzz::readWholeFile(sheetPath);
-
-  if (listSize(keyLines) == 0 || listSize(sheetLines) == 0) {
+  if (sheet.empty()) {
+    FUZZ_CHECK(results[0].status == SheetStatus::Empty);
+  } else if (marks.alreadyReviewed) {
+    FUZZ_CHECK(results[0].status == SheetStatus::AlreadyReviewed);
+  } else if (!marked) {
+    FUZZ_CHECK(results[0].status == SheetStatus::NoQuestionInKey);
+  } else {
+    FUZZ_CHECK(results[0].status == SheetStatus::Marked);
+  }
+  if (results[0].status != SheetStatus::Marked) {
     FUZZ_CHECK(after == sheetBytes);
-    checkLeftAlone(click, sheet, false);
     return 0;
   }
-  const MarkOutcome expected = markByWalkingTheKey(keyLines, sheetLines, markSettings);
-  if (expected.alreadyReviewed) {
-    FUZZ_CHECK(after == sheetBytes);
-    checkLeftAlone(click, sheet, true);
-    return 0;
+  FUZZ_CHECK(after == reviewedSheetBytes(sheetBytes, marks.header));
+  if (detectEncoding(sheetBytes) == Encoding::Cp936) {
+    FUZZ_CHECK(after.size() == marks.header.size() + sheetBytes.size());
+    FUZZ_CHECK(std::string_view(after).substr(0, marks.header.size()) == marks.header);
+    FUZZ_CHECK(std::string_view(after).substr(marks.header.size()) == sheetBytes);
   }
-
-  // Marked: a header of one of the two forms, then every old byte.
-  const Text header = reviewHeader(expected);
-  FUZZ_CHECK(header == kAllRight ||
-             (header.starts_with(kYourAnswers) && header.find(kCorrectAnswers) != Text::npos &&
-              header.ends_with("\r\n")));
-  // Nothing in the header ends the text of the marked sheet early (a Ctrl-Z of its own).
-  FUZZ_CHECK(reference::readEnd(header).textLength == header.size());
-  FUZZ_CHECK(after.size() == header.size() + sheetBytes.size());
-  FUZZ_CHECK(std::string_view(after).substr(0, header.size()) == header);
-  FUZZ_CHECK(std::string_view(after).substr(header.size()) == sheetBytes);
-  FUZZ_CHECK(click.platform.setTextCalls.empty());
-  FUZZ_CHECK(click.platform.openedDocuments.size() == 1);
-  FUZZ_CHECK(click.platform.openedDocuments[0] == sheet);
-  FUZZ_CHECK(click.session.lastSheetPath.empty());
 
   // Marking it again finds the header and changes nothing.
-  const Click again = runClick(settings, keyPath, sheetPath);
+  const TextFile markedSheet = TextFile::fromBytes(after);
+  FUZZ_CHECK(markAnswers(key.text(), markedSheet.text(), settings).alreadyReviewed);
+  const std::vector<SheetResult> again = reviewSheetFiles(key, {&sheetName, 1}, settings);
+  FUZZ_CHECK(again.size() == 1 && again[0].status == SheetStatus::AlreadyReviewed);
   FUZZ_CHECK(fuzz::readWholeFile(sheetPath) == after);
-  checkLeftAlone(again, sheet, true);
   return 0;
 }
