@@ -1,4 +1,5 @@
-// Speed of marking a large answered sheet against a large key.
+// Speed of marking a large answered sheet against a large key: the pure marking, and the
+// whole click with its files.
 //
 // The files are made on disk line by line (nothing of them is kept in memory), so that
 // the peak memory of a run filtered to one case is the marking's own:
@@ -15,10 +16,13 @@
 #include <utility>
 
 #include "check/handlers.h"
+#include "check/mark_answers.h"
 #include "core/codepage.h"
+#include "core/picked_folder.h"
 #include "core/platform.h"
-#include "core/session.h"
+#include "core/settings.h"
 #include "core/text.h"
+#include "core/text_file.h"
 
 namespace drill {
 namespace {
@@ -82,54 +86,71 @@ Files makeFiles(int64_t questions, int64_t keyLines) {
   return files;
 }
 
-// Answers the two dialogs with the key and the sheet; everything else does nothing.
+// Answers the key dialog with the key and the sheets dialog with the sheet; the boxes
+// hold the window's defaults; everything else does nothing.
 class BenchPlatform : public Platform {
  public:
   BenchPlatform(std::string key, std::string sheet)
       : key_(std::move(key)), sheet_(std::move(sheet)) {}
-  Text getControlText(Control control) override {
-    switch (control) {
-      case Control::题库分隔符:
-        return "//";
-      case Control::题标编辑框:
-        return "A:,B:,C:,D:";
-      case Control::填写格式编辑框:
-        return "A,B,C,D";
-      case Control::左包裹答案符号:
-        return "(";
-      case Control::右包裹答案符号:
-        return ")";
-      default:
-        return Text();
-    }
-  }
+  Text getControlText(Control control) override { return Text(defaultControlText(control)); }
   void setControlText(Control, std::string_view) override {}
   void appendToEditBox(Control, std::string_view) override {}
-  FileName showOpenFileDialog(std::string_view, std::string_view) override {
-    return FileName::fromNative(dialogs_++ % 2 == 0 ? key_ : sheet_);
+  std::optional<FileName> showOpenFileDialog(std::string_view, std::span<const FileFilter>,
+                                             const FileName&) override {
+    return FileName::fromNative(key_);
   }
-  int messageBox(std::string_view, int, std::string_view) override { return 0; }
-  int setClipboardText(std::string_view) override { return 1; }
+  std::vector<FileName> showOpenFilesDialog(std::string_view, std::span<const FileFilter>,
+                                            const FileName&) override {
+    return {FileName::fromNative(sheet_)};
+  }
+  MessageAnswer messageBox(std::string_view, std::string_view, MessageIcon, MessageButtons,
+                           Modality) override {
+    return MessageAnswer::Ok;
+  }
+  bool setClipboardText(std::string_view) override { return true; }
   bool openDocument(const FileName&) override { return true; }
   bool openWebPage(std::string_view) override { return true; }
   uint32_t tickCount() override { return 0; }
 
  private:
   std::string key_, sheet_;
-  int dialogs_ = 0;
 };
+
+// The marking alone, on texts already in memory: no file, no window.
+void BM_MarkAnswers(benchmark::State& state) {
+  const Files files = makeFiles(state.range(0), state.range(1));
+  const FileResult<TextFile> key = readTextFile(FileName::fromNative(files.key));
+  const FileResult<TextFile> sheet = readTextFile(FileName::fromNative(files.pristineSheet));
+  std::filesystem::remove_all(files.folder);
+  if (!key || !sheet) {
+    state.SkipWithError("cannot read the files");
+    return;
+  }
+  const Settings settings;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(markAnswers(key.value().text(), sheet.value().text(), settings));
+  }
+  state.counters["input_MB"] = static_cast<double>(files.bytes) / 1e6;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(files.bytes));
+}
+BENCHMARK(BM_MarkAnswers)
+    ->Args({1000, 10000})
+    ->Args({100000, 1000000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The whole click: both files read, split, marked, the sheet rewritten.
 void BM_MarkSheet(benchmark::State& state) {
   const Files files = makeFiles(state.range(0), state.range(1));
   BenchPlatform platform(files.key, files.sheet);
-  Session session;
+  PickedFolder folder(FileName::fromNative(files.folder.string()));
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::copy_file(files.pristineSheet, files.sheet,
                                std::filesystem::copy_options::overwrite_existing);
     state.ResumeTiming();
-    markSheet(platform, session);
+    markSheet(platform, folder);
   }
   // A sheet that was not rewritten would mean the run measured a refusal, not a marking.
   if (std::filesystem::file_size(files.sheet) <= std::filesystem::file_size(files.pristineSheet)) {

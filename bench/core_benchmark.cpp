@@ -1,14 +1,17 @@
-// Splitting, searching and reading a 64 MB bank of code-page-936 lines.
+// Splitting, searching, ending and reading a 64 MB bank of code-page-936 lines.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/file.h"
 #include "core/number.h"
 #include "core/text.h"
+#include "core/text_file.h"
 
 namespace drill {
 namespace {
@@ -66,18 +69,34 @@ void BM_SplitTextFields(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitTextFields)->Unit(benchmark::kMillisecond);
 
-// What the import and the sheet writer do: lines, then the fields of every line.
+// The lines as views into the text, as a text file holds them.
+void BM_SplitLineViews(benchmark::State& state) {
+  const Text& text = bank();
+  for (auto _ : state) benchmark::DoNotOptimize(splitLineViews(text));
+  setBytes(state, text.size());
+}
+BENCHMARK(BM_SplitLineViews)->Unit(benchmark::kMillisecond);
+
+// What the import and the sheet format do: lines, then the fields of every line.
 void BM_SplitLinesThenFields(benchmark::State& state) {
   const Text& text = bank();
   for (auto _ : state) {
-    const TextList lines = splitLines(text);
+    const std::vector<std::string_view> lines = splitLineViews(text);
     size_t fields = 0;
-    for (const Text& line : lines.items()) fields += splitText(line, "//").items().size();
+    for (std::string_view line : lines) fields += splitText(line, "//").items().size();
     benchmark::DoNotOptimize(fields);
   }
   setBytes(state, text.size());
 }
 BENCHMARK(BM_SplitLinesThenFields)->Unit(benchmark::kMillisecond);
+
+// Where the text ends, on a bank with no end byte: the whole bank is searched.
+void BM_TextEnd(benchmark::State& state) {
+  const Text& text = bank();
+  for (auto _ : state) benchmark::DoNotOptimize(textEnd(text));
+  setBytes(state, text.size());
+}
+BENCHMARK(BM_TextEnd)->Unit(benchmark::kMillisecond);
 
 // A search that finds its candidates on trail bytes ("r" of 瑀) all through the bank.
 void BM_FindTextMissingLetters(benchmark::State& state) {
@@ -101,27 +120,46 @@ void BM_ReplaceSubtext(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceSubtext)->Unit(benchmark::kMillisecond);
 
-void BM_ReadAllText(benchmark::State& state) {
-  char folder[] = "/tmp/drill-bench-XXXXXX";
-  if (::mkdtemp(folder) == nullptr) {
-    state.SkipWithError("cannot make a temporary folder");
-    return;
+// The bank on disk in a fresh temporary folder, removed again with the value.
+struct BankFile {
+  std::string folder;
+  FileName name;
+  bool ok = false;
+
+  BankFile() {
+    char pattern[] = "/tmp/drill-bench-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) return;
+    folder = pattern;
+    name = FileName::fromNative(folder + "/bank.txt");
+    ok = writeFileBytes(name, bank()).ok();
   }
-  const FileName name = FileName::fromNative(std::string(folder) + "/bank.txt");
-  if (!writeFileBytes(name, bank())) {
+  ~BankFile() {
+    if (!folder.empty()) std::filesystem::remove_all(folder);
+  }
+};
+
+void BM_ReadFileBytes(benchmark::State& state) {
+  const BankFile file;
+  if (!file.ok) {
     state.SkipWithError("cannot write the bank file");
-    std::filesystem::remove_all(folder);
     return;
   }
-  for (auto _ : state) {
-    const FileNumber file = openFile(name);
-    benchmark::DoNotOptimize(readAllText(file));
-    closeFile(file);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(readFileBytes(file.name));
   setBytes(state, bank().size());
-  std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_ReadAllText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
+
+// What an import reads: the bytes, the text's end and the lines as views.
+void BM_ReadTextFile(benchmark::State& state) {
+  const BankFile file;
+  if (!file.ok) {
+    state.SkipWithError("cannot write the bank file");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(readTextFile(file.name));
+  setBytes(state, bank().size());
+}
+BENCHMARK(BM_ReadTextFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace drill

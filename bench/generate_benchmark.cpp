@@ -1,4 +1,5 @@
-// Speed of the random order and of a whole generation click on a million-line bank.
+// Speed of the random order, of formatting a sheet, and of a whole generation click on a
+// million-line bank.
 //
 // The bank file is made on disk line by line (nothing of it is kept in memory), so that
 // the peak memory of a run filtered to the click is the import's and the writer's own:
@@ -10,53 +11,48 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "core/codepage.h"
 #include "core/platform.h"
-#include "core/session.h"
+#include "core/settings.h"
+#include "core/text_file.h"
 #include "generate/handlers.h"
 #include "generate/random_source.h"
+#include "generate/sheet_format.h"
 
 namespace drill {
 namespace {
 
-// The window as the handlers see it: default settings, a dialog that confirms one
+// The window as the handlers see it: the default settings, a dialog that confirms one
 // file, and the real millisecond clock.
 class BenchPlatform : public Platform {
  public:
   explicit BenchPlatform(std::string bankPath) : bankPath_(std::move(bankPath)) {}
 
   Text getControlText(Control control) override {
-    switch (control) {
-      case Control::生成数编辑框:
-        return "1";
-      case Control::题库分隔符:
-        return "//";
-      case Control::题标编辑框:
-        return "A:,B:,C:,D:";
-      case Control::抽提数编辑框:
-        return drawCount_;
-      case Control::左包裹答案符号:
-        return "(";
-      case Control::右包裹答案符号:
-        return ")";
-      default:
-        return Text();
-    }
+    const auto set = texts_.find(control);
+    return set != texts_.end() ? set->second : Text(defaultControlText(control));
   }
   void setControlText(Control control, std::string_view text) override {
-    if (control == Control::抽提数编辑框) drawCount_ = Text(text);
+    texts_[control] = Text(text);
   }
   void appendToEditBox(Control, std::string_view) override {}
-  FileName showOpenFileDialog(std::string_view, std::string_view) override {
+  std::optional<FileName> showOpenFileDialog(std::string_view, std::span<const FileFilter>,
+                                             const FileName&) override {
     return FileName::fromNative(bankPath_);
   }
-  int messageBox(std::string_view, int, std::string_view) override {
-    ++messages;
-    return mbResult::kOk;
+  std::vector<FileName> showOpenFilesDialog(std::string_view, std::span<const FileFilter>,
+                                            const FileName&) override {
+    return {FileName::fromNative(bankPath_)};
   }
-  int setClipboardText(std::string_view) override { return 1; }
+  MessageAnswer messageBox(std::string_view, std::string_view, MessageIcon, MessageButtons,
+                           Modality) override {
+    ++messages;
+    return MessageAnswer::Ok;
+  }
+  bool setClipboardText(std::string_view) override { return true; }
   bool openDocument(const FileName&) override { return true; }
   bool openWebPage(std::string_view) override { return true; }
   uint32_t tickCount() override {
@@ -69,7 +65,7 @@ class BenchPlatform : public Platform {
 
  private:
   std::string bankPath_;
-  Text drawCount_ = "30";
+  std::map<Control, Text> texts_;
 };
 
 IntList positions(int64_t n) {
@@ -118,28 +114,50 @@ std::filesystem::path makeBank(const std::filesystem::path& folder, int64_t line
   return path;
 }
 
-// One click of 导入题目 on the bank, then one click of 生成习题 with the draw count the
-// import leaves: a single sheet holding the whole bank.
-void BM_ImportAndGenerate(benchmark::State& state) {
+std::filesystem::path makeFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "generate_bench_XXXXXX").string();
-  const std::filesystem::path folder = mkdtemp(pattern.data());
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(folder);
+  return mkdtemp(pattern.data());
+}
+
+// The pure format of one sheet over the whole bank, in bank order: no file, no window.
+void BM_FormatSheet(benchmark::State& state) {
+  const std::filesystem::path folder = makeFolder();
+  const FileResult<TextFile> bank =
+      readTextFile(FileName::fromNative(makeBank(folder, state.range(0)).string()));
+  std::filesystem::remove_all(folder);
+  if (!bank) {
+    state.SkipWithError("cannot read the bank");
+    return;
+  }
+  uint32_t tick = 0;
+  RandomSource random([&tick] { return tick++; });
+  const Settings settings;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(formatSheet(bank.value().lines(), settings, random));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bank.value().text().size()));
+}
+BENCHMARK(BM_FormatSheet)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// One click of 导入题目 on the bank, then one click of 生成习题 with the draw count the
+// import leaves: a single sheet holding the whole bank, written beside the bank.
+void BM_ImportAndGenerate(benchmark::State& state) {
+  const std::filesystem::path folder = makeFolder();
   const std::filesystem::path bank = makeBank(folder, state.range(0));
   const auto bankBytes = static_cast<int64_t>(std::filesystem::file_size(bank));
 
   BenchPlatform platform(bank.string());
   RandomSource random([&platform] { return platform.tickCount(); });
+  PickedFolder picked(FileName::fromNative(folder.string()));
   for (auto _ : state) {
-    Session session;
-    importQuestionBank(platform, session);
-    generateSheets(platform, session, random);
+    GenerationState generation;
+    importQuestionBank(platform, picked, generation);
+    generateSheets(platform, picked, generation, random);
   }
   if (platform.messages != 0) state.SkipWithError("a line was reported or a sheet not written");
   state.SetBytesProcessed(state.iterations() * bankBytes);
   state.counters["bank_MB"] = static_cast<double>(bankBytes) / 1e6;
 
-  std::filesystem::current_path(previous);
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ImportAndGenerate)

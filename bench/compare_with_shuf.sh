@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The program's own import and whole-bank sheet, and the marking of that sheet, timed
+# against `shuf` on the same bank in the same run, so that the figures say how far the
+# program is from the cost of reading and shuffling the lines at all.
+#
+#   bash bench/compare_with_shuf.sh [LINES] [BUILD_DIR]
+#
+# LINES defaults to 1,000,000 (a bank of about 61 MB); BUILD_DIR to build/bench, where
+# pipeline_driver is built in Release when it is missing. Every file lives in a temporary
+# folder that is removed at the end. Prints numbers; asserts nothing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+lines=${1:-1000000}
+build=${2:-build/bench}
+driver="$build/bench/pipeline_driver"
+
+if [ ! -x "$driver" ]; then
+  generator=()
+  command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+  cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DDRILL_BUILD_APP=OFF \
+    -DDRILL_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$build" --target pipeline_driver -j2 >/dev/null
+fi
+if [ ! -x /usr/bin/time ]; then
+  echo "needs GNU time as /usr/bin/time (Debian package: time)" >&2
+  exit 1
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+bank="$work/bank.txt"
+sheet="$work/sheet.txt"
+answered="$work/answered.txt"
+
+# Runs a command under GNU time and prints "seconds peak_KB".
+timed() {
+  /usr/bin/time -f '%e %M' -o "$work/time" "$@" >"$work/out" 2>"$work/err" || {
+    cat "$work/err" >&2
+    exit 1
+  }
+  cat "$work/time"
+}
+
+"$driver" make-bank "$lines" "$bank"
+bank_bytes=$(stat -c %s "$bank")
+
+result=$(timed shuf -o "$work/shuffled.txt" "$bank")
+read -r shuf_s shuf_kb <<<"$result"
+result=$(timed "$driver" generate "$bank" "$sheet")
+read -r sheet_s sheet_kb <<<"$result"
+generated=$(cat "$work/out")
+result=$(timed "$driver" report "$bank")
+read -r report_s report_kb <<<"$result"
+sheet_bytes=$(stat -c %s "$sheet")
+"$driver" answer "$bank" "$sheet" "$answered"
+answered_bytes=$(stat -c %s "$answered")
+result=$(timed "$driver" mark "$bank" "$answered")
+read -r mark_s mark_kb <<<"$result"
+marked=$(cat "$work/out")
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
+
+echo "bank: $lines lines, $bank_bytes bytes"
+echo "sheet: $sheet_bytes bytes, $generated; answered sheet marked: $marked"
+echo "                          seconds  peak KB"
+printf 'shuf                      %7s  %7s\n' "$shuf_s" "$shuf_kb"
+printf 'import + whole-bank sheet %7s  %7s\n' "$sheet_s" "$sheet_kb"
+printf 'import report alone       %7s  %7s\n' "$report_s" "$report_kb"
+printf 'marking                   %7s  %7s\n' "$mark_s" "$mark_kb"
+echo "import+sheet time / shuf time:            $(ratio "$sheet_s" "$shuf_s")"
+echo "import+sheet peak / bank size:            $(ratio "$((sheet_kb * 1024))" "$bank_bytes")"
+echo "marking time / shuf time:                 $(ratio "$mark_s" "$shuf_s")"
+echo "marking peak / (bank + sheet size):       $(ratio "$((mark_kb * 1024))" "$((bank_bytes + answered_bytes))")"
