@@ -53,7 +53,8 @@ ClassStatistics classStatistics(std::span<const SheetResult> results) {
       if (mark.outcome == Outcome::NotInKey) continue;
       auto [it, fresh] = byQuestion.try_emplace(mark.keyQuestion, stats.questions.size());
       if (fresh) {
-        stats.questions.push_back({mark.keyQuestion, mark.correctAnswer, mark.keyLine, 0, 0, 0, {}});
+        stats.questions.push_back(
+            {mark.keyQuestion, mark.correctAnswer, mark.keyLine, 0, 0, 0, {}});
         wrongChoices.emplace_back();
       }
       QuestionStatistics& q = stats.questions[it->second];
@@ -110,9 +111,12 @@ std::string questionSummaryCsv(const ClassStatistics& statistics) {
   std::string csv(kUtf8Mark);
   csv += headerRow(texts::questionColumns);
   for (const QuestionStatistics& q : statistics.questions) {
-    const std::string row[] = {utf8(q.question),     utf8(q.correctAnswer),
-                               number(q.answered),   number(q.right),
-                               percentText(q.right, q.answered), utf8(q.mostChosenWrong)};
+    const std::string row[] = {utf8(q.question),
+                               utf8(q.correctAnswer),
+                               number(q.answered),
+                               number(q.right),
+                               percentText(q.right, q.answered),
+                               utf8(q.mostChosenWrong)};
     csv += csvRow(row);
   }
   return csv;

@@ -14,9 +14,9 @@
 namespace drill {
 
 struct QuestionStatistics {
-  Text question;       // as in the key: all shuffled versions count together
-  Text correctAnswer;  // as in the key
-  int32_t keyLine = 0; // the first key line that decided it, 1-based
+  Text question;         // as in the key: all shuffled versions count together
+  Text correctAnswer;    // as in the key
+  int32_t keyLine = 0;   // the first key line that decided it, 1-based
   int32_t answered = 0;  // pupils whose sheet asked it (and whose key line was found)
   int32_t right = 0;
   int32_t missed = 0;    // wrong or left blank

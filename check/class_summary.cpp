@@ -15,8 +15,8 @@ namespace {
 FileResult<FileName> writeUnderFreeName(const FileName& folder, std::string_view stem,
                                         std::string_view suffix, std::string_view bytes) {
   for (int attempt = 1;; ++attempt) {
-    const Text name = attempt == 1 ? concatText(stem, suffix)
-                                   : concatText(stem, "-", intToText(attempt), suffix);
+    const Text name =
+        attempt == 1 ? concatText(stem, suffix) : concatText(stem, "-", intToText(attempt), suffix);
     const FileName path = folder.child(FileName::fromText(name));
     const WriteResult written = writeNewFileBytes(path, bytes);
     if (written) return path;
@@ -38,8 +38,8 @@ WrittenSummary writeClassSummary(const FileName& folder, const ClassStatistics& 
     if (written) {
       into = written.value();
     } else {
-      summary.failures.emplace_back(
-          folder.child(FileName::fromText(concatText(stem, suffix))), written.error());
+      summary.failures.emplace_back(folder.child(FileName::fromText(concatText(stem, suffix))),
+                                    written.error());
     }
   };
   write(summary.pupils, summaryStem, texts::pupilSummarySuffix, pupilSummaryCsv(results));
@@ -55,18 +55,17 @@ WrittenSummary writeClassSummary(const FileName& folder, const ClassStatistics& 
 void finishClass(Platform& platform, PickedFolder& folder, const TextFile& key,
                  std::span<const SheetResult> results) {
   const ClassStatistics statistics = classStatistics(results);
-  platform.setControlText(Control::提示编辑框, concatText(texts::markedCount,
-                                                          intToText(statistics.marked),
-                                                          texts::markedCountEnd));
+  platform.setControlText(
+      Control::提示编辑框,
+      concatText(texts::markedCount, intToText(statistics.marked), texts::markedCountEnd));
   platform.setControlText(Control::样本编辑框, classReport(statistics, results));
 
   const WrittenSummary summary =
       writeClassSummary(folder.folder(), statistics, results, key, localTimeNow());
   for (const auto& [file, error] : summary.failures) {
-    platform.messageBox(concatText(texts::cannotWriteSummary, file.toText(), "\n", texts::reason,
-                                   errorText(error)),
-                        texts::summaryFailedTitle, MessageIcon::Error, MessageButtons::Ok,
-                        Modality::System);
+    platform.messageBox(
+        concatText(texts::cannotWriteSummary, file.toText(), "\n", texts::reason, errorText(error)),
+        texts::summaryFailedTitle, MessageIcon::Error, MessageButtons::Ok, Modality::System);
   }
   if (!summary.pupils.empty()) platform.openDocument(summary.pupils);
 }

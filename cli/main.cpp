@@ -54,7 +54,9 @@ bool stderrIsTerminal() {
 class Progress {
  public:
   Progress(std::string_view what, size_t total)
-      : what_(innerToUtf8(what)), total_(total), start_(std::chrono::steady_clock::now()),
+      : what_(innerToUtf8(what)),
+        total_(total),
+        start_(std::chrono::steady_clock::now()),
         shown_(stderrIsTerminal()) {}
   ~Progress() {
     if (drawn_) std::cerr << '\n';
@@ -131,7 +133,8 @@ int runGenerate(const std::string& bankPath, const std::string& outFolder,
   const Settings settings = options.settings();
   const FileName folder = FileName::fromNative(outFolder);
   int status = 0;
-  Progress progress(texts::cliProgressSheets, static_cast<size_t>(std::max(settings.sheetCount, 0)));
+  Progress progress(texts::cliProgressSheets,
+                    static_cast<size_t>(std::max(settings.sheetCount, 0)));
   for (int64_t sheet = 1; sheet <= settings.sheetCount; ++sheet) {
     const int32_t number = static_cast<int32_t>(sheet);
     const SheetFile made = makeSheet(bank.value(), settings, random);
@@ -168,9 +171,9 @@ int runMark(const std::string& keyPath, const std::vector<std::string>& sheetPat
   for (const SheetResult& result : results) {
     if (result.status == SheetStatus::Marked) {
       const SheetMarks& marks = result.marks;
-      say(std::cout, concatText(result.path.toText(), " ", texts::cliScore,
-                                intToText(marks.count(Outcome::Right)), "/",
-                                intToText(marks.inKey())));
+      say(std::cout,
+          concatText(result.path.toText(), " ", texts::cliScore,
+                     intToText(marks.count(Outcome::Right)), "/", intToText(marks.inKey())));
       continue;
     }
     if (result.status != SheetStatus::AlreadyReviewed) status = kFound;
