@@ -1,6 +1,6 @@
 // 生成习题: make, report, write and open each requested sheet.
 #include "core/settings.h"
-#include "generate/handlers.h"
+#include "generate/generation_handlers.h"
 #include "generate/make_sheet.h"
 #include "generate/sheet_format.h"
 #include "generate/sheet_writer.h"

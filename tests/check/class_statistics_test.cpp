@@ -12,11 +12,11 @@
 
 #include "check/class_summary.h"
 #include "check/csv.h"
-#include "check/handlers.h"
+#include "check/marking_handler.h"
 #include "check/mark_answers.h"
 #include "core/codepage.h"
 #include "core/settings.h"
-#include "generate/handlers.h"
+#include "generate/generation_handlers.h"
 #include "support/fake_platform.h"
 #include "support/temp_files.h"
 

@@ -13,7 +13,7 @@
 
 #include "core/codepage.h"
 #include "core/number.h"
-#include "generate/handlers.h"
+#include "generate/generation_handlers.h"
 #include "support/fake_platform.h"
 #include "support/temp_files.h"
 

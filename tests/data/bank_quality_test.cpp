@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "check/handlers.h"
+#include "check/marking_handler.h"
 #include "check/sheet_reader.h"
 #include "core/codepage.h"
 #include "core/list.h"
@@ -20,7 +20,7 @@
 #include "core/session.h"
 #include "core/text.h"
 #include "data/default_bank.h"
-#include "generate/handlers.h"
+#include "generate/generation_handlers.h"
 #include "generate/random_source.h"
 #include "generate/sheet_writer.h"
 #include "support/fake_platform.h"
