@@ -15,8 +15,8 @@
 #include <string>
 #include <utility>
 
-#include "check/handlers.h"
 #include "check/mark_answers.h"
+#include "check/marking_handler.h"
 #include "core/codepage.h"
 #include "core/picked_folder.h"
 #include "core/platform.h"

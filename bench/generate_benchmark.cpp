@@ -18,7 +18,7 @@
 #include "core/platform.h"
 #include "core/settings.h"
 #include "core/text_file.h"
-#include "generate/handlers.h"
+#include "generate/generation_handlers.h"
 #include "generate/random_source.h"
 #include "generate/sheet_format.h"
 

@@ -4,8 +4,8 @@
 //
 //   pipeline_driver make-bank LINES BANK      a code-page-936 bank like a real one
 //   pipeline_driver report BANK               导入题目: read the bank, the import report
-//   pipeline_driver generate BANK SHEET       生成习题: read, draw, format, write one sheet
-//                                             of the whole bank
+//   pipeline_driver generate BANK SHEET       生成习题: read, draw, format and write one
+//                                             sheet of the whole bank
 //   pipeline_driver answer BANK SHEET OUT     the sheet answered, four in five right
 //   pipeline_driver mark BANK SHEET           核对答案: mark the sheet against the bank
 #include <chrono>
@@ -24,8 +24,8 @@
 #include "core/settings.h"
 #include "core/text_file.h"
 #include "generate/bank_report.h"
+#include "generate/make_sheet.h"
 #include "generate/random_source.h"
-#include "generate/sheet_format.h"
 
 namespace drill {
 namespace {
@@ -76,26 +76,19 @@ int report(const FileName& bankName) {
   return 0;
 }
 
-// 生成习题 with the draw count an import leaves: one sheet of the whole bank.
+// 生成习题 with the draw count an import leaves: one sheet of the whole bank, drawn,
+// formatted and written in parts as the click does it.
 int generate(const FileName& bankName, const FileName& sheetName) {
   const FileResult<TextFile> bank = readTextFile(bankName);
   if (!bank) return fail("cannot read", bankName, bank.error());
-  const std::span<const std::string_view> lines = bank.value().lines();
-
-  IntList positions;
-  positions.items().reserve(lines.size());
-  for (int32_t p = 1; p <= static_cast<int32_t>(lines.size()); ++p) listAppend(positions, p);
+  Settings settings;
+  settings.questionsPerSheet = static_cast<int32_t>(bank.value().lines().size());
   RandomSource random(milliseconds);
-  const IntList order = drawOrder(random, positions, false);
-  std::vector<std::string_view> drawn;
-  drawn.reserve(lines.size());
-  for (int32_t position : order.items()) drawn.push_back(lines[static_cast<size_t>(position - 1)]);
-
-  const FormattedSheet sheet = formatSheet(drawn, Settings(), random);
-  const WriteResult written = writeFileBytes(sheetName, sheet.text);
+  const SheetPlan plan = planSheet(bank.value(), settings, random);
+  const WriteResult written = writeSheetFile(plan, random, sheetName);
   if (!written) return fail("cannot write", sheetName, written.error());
-  std::printf("%zu questions, %zu lines left out\n", lines.size() - sheet.rejectedLines.size(),
-              sheet.rejectedLines.size());
+  std::printf("%zu questions, %zu lines left out\n",
+              plan.drawnLines.size() - plan.rejectedLines.size(), plan.rejectedLines.size());
   return 0;
 }
 

@@ -21,7 +21,7 @@
 #include "core/texts.h"
 #include "fuzz_support.h"
 #include "generate/bank_report.h"
-#include "generate/handlers.h"
+#include "generate/generation_handlers.h"
 #include "generate/sheet_format.h"
 #include "generate/summary_option.h"
 #include "reference_text.h"

@@ -11,7 +11,7 @@
 #include "core/file.h"
 #include "data/default_bank.h"
 #include "generate/bank_report.h"
-#include "generate/handlers.h"
+#include "generate/generation_handlers.h"
 #include "support/fake_platform.h"
 #include "support/temp_files.h"
 

@@ -1,5 +1,5 @@
-// writeSheet and reportRejectedLines: the sheet file exactly as given, what a written
-// sheet and a failed write show, and how unusable lines are reported.
+// writeSheet and reportRejectedLines: the planned sheet's file, what a written sheet and a
+// failed write show, and how unusable lines are reported.
 #include "generate/sheet_writer.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/file.h"
+#include "generate/make_sheet.h"
 #include "support/fake_platform.h"
 #include "support/temp_files.h"
 
@@ -30,15 +31,32 @@ FileName sheetIn(const TempFolder& folder, int32_t number) {
       .child(FileName::fromText(gbk("打乱的习题[") + std::to_string(number) + "].txt"));
 }
 
-TEST(WriteSheet, WritesTheBytesAsGivenReportsAndOpens) {
+// A plan of the given drawn lines under the default settings, as planSheet would make it
+// for a code-page-936 bank.
+SheetPlan planOf(const std::vector<std::string_view>& lines) {
+  SheetPlan plan;
+  plan.drawnLines = lines;
+  return plan;
+}
+
+const std::string kLine = "q//a//b//c//d";
+// With the tick held at 1000 and a fresh counter, the first four-answer order drawn is
+// fields 3, 5, 2, 4.
+const std::string kSheet = "1:q()\r\nA:b  B:d  C:a  D:c  \r\n";
+
+bool write(FakePlatform& platform, const FileName& path, int32_t number) {
+  RandomSource random([&platform] { return platform.tickCount(); });
+  return writeSheet(platform, planOf({kLine}), random, path, number);
+}
+
+TEST(WriteSheet, WritesThePlannedSheetReportsAndOpens) {
   TempFolder folder;
   FakePlatform platform;
   const FileName path = sheetIn(folder, 1);
-  const std::string bytes = "1:q()\r\nA:b  B:d  C:a  D:c  \r\n" + std::string("\0\x1a", 2);
 
-  EXPECT_TRUE(writeSheet(platform, path, bytes, 1));
+  EXPECT_TRUE(write(platform, path, 1));
 
-  EXPECT_EQ(readBytes(path.native()), bytes);
+  EXPECT_EQ(readBytes(path.native()), kSheet);
   EXPECT_EQ(platform.texts[Control::提示编辑框], gbk("生成完毕1"));
   EXPECT_EQ(platform.openedDocuments, std::vector<FileName>{path});
   EXPECT_TRUE(platform.messages.empty());
@@ -50,8 +68,8 @@ TEST(WriteSheet, NameAndStatusCarryTheSheetNumberAndAnOldSheetIsReplaced) {
   FakePlatform platform;
   const FileName path = sheetIn(folder, 12);
   writeBytes(path.native(), std::string(500, 'x'));
-  EXPECT_TRUE(writeSheet(platform, path, "1:q()\r\nA:b  B:d  C:a  D:c  \r\n", 12));
-  EXPECT_EQ(readBytes(path.native()), "1:q()\r\nA:b  B:d  C:a  D:c  \r\n");
+  EXPECT_TRUE(write(platform, path, 12));
+  EXPECT_EQ(readBytes(path.native()), kSheet);
   EXPECT_EQ(platform.texts[Control::提示编辑框], gbk("生成完毕12"));
   EXPECT_EQ(platform.openedDocuments, std::vector<FileName>{path});
 }
@@ -88,7 +106,7 @@ TEST(WriteSheet, AFailedWriteIsReportedWithTheFileAndTheReason) {
         break;
     }
 
-    EXPECT_FALSE(writeSheet(platform, path, "1:q()\r\nA:b  B:d  C:a  D:c  \r\n", 1));
+    EXPECT_FALSE(write(platform, path, 1));
 
     ASSERT_EQ(platform.messages.size(), 1u);
     const FakePlatform::MessageCall& message = platform.messages[0];
