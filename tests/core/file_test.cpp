@@ -1,10 +1,12 @@
-// Whole-file reads that take every byte and never wait, and whole-file writes that never
-// destroy the file they replace. Every test works in its own temporary folder.
+// Whole-file reads that take every byte and never wait, and whole-file writes (at once or
+// in pieces) that never destroy the file they replace. Every test works in its own temporary
+// folder.
 #include "core/file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -335,6 +338,67 @@ TEST_F(FileTest, WriteFileBytesTakesTheLongestNames) {
     EXPECT_EQ(entries(), std::vector<std::string>{name});
     fs::remove(path(name));
   }
+}
+
+TEST_F(FileTest, WriteFilePiecesWritesThePiecesInOrder) {
+  const std::string big(1 << 20, '\xb0');
+  const std::vector<std::string> pieces = {"ab", "", std::string("c\0d", 3), big, "\x1a"};
+  writeBytes(path("sheet.txt"), "a much longer old content that must go");
+  ::chmod(path("sheet.txt").c_str(), 0640);
+
+  const WriteResult result = writeFilePieces(file("sheet.txt"), [&](const PieceSink& sink) {
+    for (const std::string& piece : pieces) EXPECT_TRUE(sink(piece));
+  });
+
+  ASSERT_TRUE(result);
+  std::string expected;
+  for (const std::string& piece : pieces) expected += piece;
+  EXPECT_TRUE(readBytes(path("sheet.txt")) == expected);
+  struct stat st;
+  ASSERT_EQ(::stat(path("sheet.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(entries(), std::vector<std::string>{"sheet.txt"});
+
+  // No piece at all is an empty file.
+  ASSERT_TRUE(writeFilePieces(file("sheet.txt"), [](const PieceSink&) {}));
+  EXPECT_EQ(fs::file_size(path("sheet.txt")), 0u);
+}
+
+TEST_F(FileTest, WriteFilePiecesRefusesWhatWriteFileBytesRefuses) {
+  writeBytes(path("old.txt"), "keep me");
+  ::chmod(path("old.txt").c_str(), 0444);
+  fs::create_directory(path("folder"));
+  auto produce = [](const PieceSink& sink) { sink("replacement"); };
+  EXPECT_EQ(writeFilePieces(file("old.txt"), produce).error(), std::errc::permission_denied);
+  EXPECT_EQ(writeFilePieces(file("folder"), produce).error(), std::errc::is_a_directory);
+  EXPECT_EQ(writeFilePieces(file("missing/a.txt"), produce).error(),
+            std::errc::no_such_file_or_directory);
+  EXPECT_EQ(readBytes(path("old.txt")), "keep me");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"folder", "old.txt"}));
+}
+
+// A piece the system will not take (here: past the file-size limit) fails the write
+// with the system's reason; the sink says so, so that the producer can stop, and the old
+// file stays whole with no temporary file beside it.
+TEST_F(FileTest, WriteFilePiecesStopsAtAFailedPiece) {
+  writeBytes(path("sheet.txt"), "keep me");
+  const FileName name = file("sheet.txt");
+  const int outcome = runInChild(
+      [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1000, 1000};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
+        std::vector<bool> accepted;
+        const WriteResult result = writeFilePieces(name, [&](const PieceSink& sink) {
+          for (int i = 0; i < 3; ++i) accepted.push_back(sink(std::string(600, 'x')));
+        });
+        if (accepted != std::vector<bool>{true, false, false}) return 101;
+        return result ? 200 : result.error().value();
+      },
+      false);
+  EXPECT_EQ(outcome, EFBIG);
+  EXPECT_EQ(readBytes(path("sheet.txt")), "keep me");
+  EXPECT_EQ(entries(), std::vector<std::string>{"sheet.txt"});
 }
 
 TEST_F(FileTest, WriteNewFileBytesNeverOverwrites) {

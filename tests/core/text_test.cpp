@@ -171,6 +171,29 @@ TEST(TextTest, SplitTextPieces) {
   }
 }
 
+// The views are splitText's pieces, cut in place.
+TEST(TextTest, SplitTextViewsAreThePiecesInPlace) {
+  struct Case {
+    std::string text, separator;
+  } cases[] = {
+      {"", "//"},         {"abc", ""},
+      {"a////b", "//"},   {"//a//", "//"},
+      {"////", "//"},     {concatText("a", kMin, "Fb"), "F"},
+      {"\x81///x", "//"}, {concatText(kZhong, "//", kYu, "//r"), "//"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("'" + c.text + "' at '" + c.separator + "'");
+    const std::vector<std::string_view> views = splitTextViews(c.text, c.separator);
+    const Items pieces = splitText(c.text, c.separator).items();
+    ASSERT_EQ(views.size(), pieces.size());
+    for (size_t i = 0; i < views.size(); ++i) {
+      EXPECT_EQ(views[i], pieces[i]);
+      EXPECT_GE(views[i].data(), c.text.data());
+      EXPECT_LE(views[i].data() + views[i].size(), c.text.data() + c.text.size());
+    }
+  }
+}
+
 TEST(TextTest, SplitLinesMendsLineEnds) {
   struct Case {
     std::string text;

@@ -161,6 +161,37 @@ TEST(FormatSheet, TakesOneAnswerOrderPerQuestion) {
   EXPECT_EQ(sheet.rejected, std::vector<std::string>{"short//a"});
 }
 
+// The numbers continue from `firstNumber`, for a sheet formatted in parts.
+TEST(FormatSheet, NumbersFromTheFirstNumber) {
+  const std::vector<std::string> lines = {"q//a//b//c//d", "short", "r//a//b//c//d"};
+  uint32_t tick = 1000;
+  RandomSource random([&tick] { return tick; });
+  const std::vector<std::string_view> views(lines.begin(), lines.end());
+  const Text text = formatSheet(views, Settings(), random, 4097).text;
+  EXPECT_TRUE(text.starts_with("4097:q()\r\n")) << text;
+  EXPECT_NE(text.find("\r\n4099:r()\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("4098:"), std::string::npos);
+}
+
+// hasTooFewAnswers names exactly the lines formatSheet leaves out.
+TEST(HasTooFewAnswers, AgreesWithFormatSheet) {
+  const std::vector<std::string> lines = {
+      "", "q", "q//a//b//c", "q//a//b//c//d", "q//a//b//c//", "q////////", gbk("旻F1F2F3F4")};
+  for (const char* labels : {"A:,B:,C:,D:", "A:,B:", ""}) {
+    for (const char* separator : {"//", "F", ""}) {
+      Settings settings = settingsOf(labels, separator, "(", ")");
+      for (const std::string& line : lines) {
+        SCOPED_TRACE(std::string(labels) + " '" + separator + "' " + line);
+        uint32_t tick = 1;
+        RandomSource random([&tick] { return tick; });
+        const std::string_view drawn[] = {line};
+        const bool rejected = !formatSheet(drawn, settings, random).rejectedLines.empty();
+        EXPECT_EQ(hasTooFewAnswers(line, settings), rejected);
+      }
+    }
+  }
+}
+
 TEST(SheetName, CarriesTheSheetNumber) {
   EXPECT_EQ(sheetName(1), gbk("打乱的习题[1].txt"));
   EXPECT_EQ(sheetName(12), gbk("打乱的习题[12].txt"));

@@ -1,0 +1,136 @@
+// planSheet, sheetBytes and writeSheetFile: the lines a sheet draws, and a sheet written in
+// parts that is the very sheet formatSheet makes in one go.
+#include "generate/make_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "generate/sheet_format.h"
+#include "support/fake_platform.h"
+#include "support/temp_files.h"
+
+namespace drill {
+namespace {
+
+using ::drill::testing::readBytes;
+using ::drill::testing::TempFolder;
+using ::drill::testing::writeBytes;
+
+// Lines "q<k>//a<k>//b<k>//c<k>//d<k>", every `shortEvery`-th with two answers only.
+Text bankText(int lines, int shortEvery = 0) {
+  Text bank;
+  for (int k = 1; k <= lines; ++k) {
+    const std::string n = std::to_string(k);
+    bank += "q" + n + "//a" + n + "//b" + n;
+    if (shortEvery == 0 || k % shortEvery != 0) bank += "//c" + n + "//d" + n;
+    bank += "\r\n";
+  }
+  return bank;
+}
+
+Settings drawing(int32_t questions) {
+  Settings settings;
+  settings.questionsPerSheet = questions;
+  return settings;
+}
+
+TEST(PlanSheet, DrawsTheFirstLinesOfARandomOrder) {
+  struct Case {
+    int32_t questions;
+    size_t drawn;
+  };
+  // More lines than the bank holds give the whole bank, fewer than one none.
+  const Case cases[] = {{7, 7}, {3, 3}, {1, 1}, {0, 0}, {-1, 0}, {9, 7}, {INT32_MAX, 7}};
+  const TextFile bank = TextFile::fromText(bankText(7, 3));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.questions);
+    uint32_t tick = 1000;
+    RandomSource random([&tick] { return tick; });
+    const SheetPlan plan = planSheet(bank, drawing(c.questions), random);
+
+    // The order is one single-draw order over the whole bank, whatever is taken of it.
+    RandomSource twin([&tick] { return tick; });
+    IntList positions;
+    for (int32_t p = 1; p <= 7; ++p) listAppend(positions, p);
+    const IntList order = drawOrder(twin, positions, false);
+    EXPECT_EQ(random.seedCounter(), twin.seedCounter());
+
+    ASSERT_EQ(plan.drawnLines.size(), c.drawn);
+    std::vector<std::string_view> rejected;
+    for (size_t k = 0; k < c.drawn; ++k) {
+      const std::string_view expected =
+          bank.lines()[static_cast<size_t>(listItem(order, static_cast<int32_t>(k + 1)) - 1)];
+      // A view into the bank itself, not a copy.
+      EXPECT_EQ(plan.drawnLines[k].data(), expected.data());
+      EXPECT_EQ(plan.drawnLines[k], expected);
+      if (hasTooFewAnswers(expected, plan.settings)) rejected.push_back(expected);
+    }
+    EXPECT_EQ(plan.rejectedLines, rejected);
+    EXPECT_EQ(plan.encoding, Encoding::Cp936);
+  }
+}
+
+// A sheet of a big bank is formatted part by part; numbering, the random steps and the
+// lines left out must run on across the parts as if it were formatted whole.
+TEST(SheetBytes, InPartsIsTheSheetFormattedWhole) {
+  for (int lines : {0, 1, 4095, 4096, 4097, 10000}) {
+    SCOPED_TRACE(lines);
+    const TextFile bank = TextFile::fromText(bankText(lines, 997));
+    RandomSource random([] { return 77u; });
+    const SheetPlan plan = planSheet(bank, drawing(lines), random);
+
+    // A copy draws what the original draws: the clock is held.
+    RandomSource twin = random;
+    const FormattedSheet whole = formatSheet(plan.drawnLines, plan.settings, twin);
+    const Bytes parts = sheetBytes(plan, random);
+
+    EXPECT_TRUE(parts == whole.text) << "sizes " << parts.size() << " and " << whole.text.size();
+    EXPECT_EQ(random.state(), twin.state());
+    EXPECT_EQ(random.seedCounter(), twin.seedCounter());
+    EXPECT_EQ(plan.rejectedLines.size(), whole.rejectedLines.size());
+  }
+}
+
+TEST(WriteSheetFile, WritesTheSheetBytesOverTheOldSheet) {
+  TempFolder folder;
+  const FileName path = FileName::fromNative(folder.file("sheet.txt"));
+  writeBytes(folder.path() / "sheet.txt", std::string(100000, 'x'));
+  const TextFile bank = TextFile::fromText(bankText(5000, 7));
+  uint32_t tick = 5;
+  RandomSource random([&tick] { return tick; });
+  const SheetPlan plan = planSheet(bank, drawing(5000), random);
+  RandomSource twin = random;
+
+  ASSERT_TRUE(writeSheetFile(plan, random, path));
+
+  EXPECT_TRUE(readBytes(folder.path() / "sheet.txt") == sheetBytes(plan, twin));
+  EXPECT_EQ(random.seedCounter(), twin.seedCounter());
+}
+
+TEST(WriteSheetFile, AFailedWriteLeavesNothingBehind) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "sheet.txt");
+  const TextFile bank = TextFile::fromText(bankText(3));
+  uint32_t tick = 5;
+  RandomSource random([&tick] { return tick; });
+  const SheetPlan plan = planSheet(bank, drawing(3), random);
+
+  const WriteResult inFolder =
+      writeSheetFile(plan, random, FileName::fromNative(folder.file("sheet.txt")));
+  EXPECT_EQ(inFolder.error(), std::errc::is_a_directory);
+  const WriteResult missing =
+      writeSheetFile(plan, random, FileName::fromNative(folder.file("missing/sheet.txt")));
+  EXPECT_EQ(missing.error(), std::errc::no_such_file_or_directory);
+
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "sheet.txt"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+}  // namespace
+}  // namespace drill
