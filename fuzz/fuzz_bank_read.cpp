@@ -4,9 +4,9 @@
 // Input: the bytes of the bank file, any values. The text must end where the plain walk
 // says (textEnd, TextFile from bytes and from disk alike), the lines must give the text
 // back up to their line ends and stay valid when the file value moves, the 导入题目 click
-// must load exactly those lines, and formatSheet over them must give, for every line with
-// enough answers, its block with the answers in some order that keeps summary options
-// last, and reject exactly the others.
+// must load exactly those lines, and the sheet planned from them must give, for every line
+// with enough answers, its block with the answers in some order that keeps summary options
+// last, reject exactly the others, and come out the same formatted whole or in parts.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +22,7 @@
 #include "fuzz_support.h"
 #include "generate/bank_report.h"
 #include "generate/generation_handlers.h"
+#include "generate/make_sheet.h"
 #include "generate/sheet_format.h"
 #include "generate/summary_option.h"
 #include "reference_text.h"
@@ -174,11 +175,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t line : found) FUZZ_CHECK(line >= 1 && line <= findings.questions);
   }
 
-  // The whole bank as one sheet, in bank order, with a clock that moves.
-  uint32_t tick = static_cast<uint32_t>(size);
-  RandomSource random([&tick] { return tick++; });
-  const Settings settings;
-  const FormattedSheet sheet = formatSheet(state.bank.lines(), settings, random);
-  checkSheet(state.bank.lines(), sheet, settings);
+  // The whole bank as one sheet, planned and formatted as the 生成习题 click does it.
+  RandomSource random([size] { return static_cast<uint32_t>(size); });
+  Settings settings;
+  settings.questionsPerSheet = static_cast<int32_t>(lines.size());
+  const SheetPlan plan = planSheet(state.bank, settings, random);
+  FUZZ_CHECK(plan.drawnLines.size() == lines.size());
+  RandomSource twin = random;  // the clock is held, so a copy draws the same
+  const FormattedSheet sheet = formatSheet(plan.drawnLines, plan.settings, random);
+  checkSheet(plan.drawnLines, sheet, plan.settings);
+  FUZZ_CHECK(plan.rejectedLines == sheet.rejectedLines);
+  FUZZ_CHECK(sheetBytes(plan, twin) == sheet.text);
   return 0;
 }
