@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+
+#include "core/codepage.h"
 
 namespace drill {
 namespace {
@@ -17,23 +20,34 @@ TEST(FileNameTest, FromTextConvertsToUtf8AndBack) {
   EXPECT_TRUE(FileName().empty());
 }
 
+// A native name keeps its bytes; its text (for messages) is the inner form, which holds
+// every character, so the text converts back to the name. Bytes that are no UTF-8 become
+// U+FFFD in the text.
 TEST(FileNameTest, NativeNamesKeepTheirBytes) {
   struct Case {
     std::string native;
-    Text text;
+    std::string textAsUtf8;         // innerToUtf8 of the text
+    std::optional<Text> exactText;  // the text's bytes, where code page 936 has them all
   } cases[] = {
-      {"/tmp/a.txt", "/tmp/a.txt"},
-      {"/home/😀/𠀀.txt", "/home/?/?.txt"},
-      {"/tmp/\xff\xfe.txt", "/tmp/??.txt"},  // not UTF-8 at all
-      {"/tmp/中.txt", "/tmp/\xd6\xd0.txt"},
+      {"/tmp/a.txt", "/tmp/a.txt", "/tmp/a.txt"},
+      {"/home/😀/𠀀.txt", "/home/😀/𠀀.txt", std::nullopt},
+      {"/tmp/\xff\xfe.txt", "/tmp/\xef\xbf\xbd\xef\xbf\xbd.txt", std::nullopt},  // not UTF-8
+      {"/tmp/中.txt", "/tmp/中.txt", "/tmp/\xd6\xd0.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.native);
     const FileName name = FileName::fromNative(c.native);
     EXPECT_EQ(name.native(), c.native);
-    EXPECT_EQ(name.toText(), c.text);
+    EXPECT_EQ(innerToUtf8(name.toText()), c.textAsUtf8);
+    if (c.exactText) {
+      EXPECT_EQ(name.toText(), *c.exactText);
+    }
+    // Nothing becomes "?": the old lossy form named no folder the user could find.
+    EXPECT_EQ(name.toText().find('?'), std::string::npos);
   }
   EXPECT_EQ(FileName::fromNative("a"), FileName::fromText("a"));
+  EXPECT_EQ(FileName::fromText(FileName::fromNative("/home/😀/𠀀.txt").toText()).native(),
+            "/home/😀/𠀀.txt");
 }
 
 TEST(FileNameTest, ChildFolderAndLeaf) {

@@ -442,7 +442,8 @@ TEST_F(FileTest, FoldersOutsideCodePage936WorkEndToEnd) {
   const FileResult<Bytes> back = readFileBytes(name);
   ASSERT_TRUE(back);
   EXPECT_EQ(back.value(), "q//a\r\n");
-  EXPECT_EQ(name.toText(), dir_ + "/\?\?/bank.txt");
+  // The name in a message converts back to the very folder.
+  EXPECT_EQ(FileName::fromText(name.toText()), name);
 }
 
 TEST(StartFolderTest, IsTheAbsoluteCurrentFolder) {
