@@ -5,11 +5,9 @@ namespace drill {
 TextFile TextFile::fromBytes(Bytes bytes) {
   const Encoding encoding = detectEncoding(bytes);
   // Code page 936 is already the inner form: the buffer is kept, not copied.
-  TextFile file =
-      encoding == Encoding::Cp936
-          ? fromText(std::move(bytes))
-          : fromText(decodeText(std::string_view(bytes).substr(byteOrderMarkLength(encoding)),
-                                encoding));
+  TextFile file = encoding == Encoding::Cp936
+                      ? fromText(std::move(bytes))
+                      : fromText(decodeText(bytes, encoding));  // decodeText drops the one mark
   file.encoding_ = encoding;
   return file;
 }

@@ -1,8 +1,8 @@
 // Fuzzes the reading of a bank and the sheet made from it: a whole file read as text, cut
 // into lines, imported, reported on, and formatted into a sheet.
 //
-// Input: the bytes of the bank file, any values. The text must end where the plain walk
-// says (textEnd, TextFile from bytes and from disk alike), the lines must give the text
+// Input: the bytes of the bank file, any values. The decoded text must end where the plain
+// walk says (textEnd, TextFile from bytes and from disk alike), the lines must give the text
 // back up to their line ends and stay valid when the file value moves, the 导入题目 click
 // must load exactly those lines, and the sheet planned from them must give, for every line
 // with enough answers, its block with the answers in some order that keeps summary options
@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/encoding.h"
 #include "core/number.h"
 #include "core/text.h"
 #include "core/text_file.h"
@@ -134,11 +135,17 @@ void checkSheet(std::span<const std::string_view> lines, const FormattedSheet& s
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace drill;
   const std::string_view bytes = fuzz::asView(data, size);
-  const reference::ReadEnd end = reference::readEnd(bytes);
-  const std::string_view expected = bytes.substr(0, end.textLength);
-  FUZZ_CHECK(textEnd(bytes) == end.textLength);
+  FUZZ_CHECK(textEnd(bytes) == reference::readEnd(bytes).textLength);
+  // The text is the file's decoded form, cut where the plain walk says; a code-page-936
+  // file is its own decoded form, byte for byte.
+  const Encoding encoding = detectEncoding(bytes);
+  const Text decoded = decodeText(bytes, encoding);
+  if (encoding == Encoding::Cp936) FUZZ_CHECK(decoded == bytes);
+  const std::string_view expected =
+      std::string_view(decoded).substr(0, reference::readEnd(decoded).textLength);
 
   TextFile file = TextFile::fromBytes(Bytes(bytes));
+  FUZZ_CHECK(file.encoding() == encoding);
   FUZZ_CHECK(file.text() == expected);
   FUZZ_CHECK(file.text().find('\0') == std::string_view::npos);
   checkLines(file);
@@ -185,6 +192,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const FormattedSheet sheet = formatSheet(plan.drawnLines, plan.settings, random);
   checkSheet(plan.drawnLines, sheet, plan.settings);
   FUZZ_CHECK(plan.rejectedLines == sheet.rejectedLines);
-  FUZZ_CHECK(sheetBytes(plan, twin) == sheet.text);
+  // The file's bytes: the sheet text as it stands for a code-page-936 sheet, otherwise
+  // in the sheet's encoding after its byte-order mark.
+  FUZZ_CHECK(sheetBytes(plan, twin) ==
+             concatText(byteOrderMark(plan.encoding), plan.encoding == Encoding::Cp936
+                                                          ? Bytes(sheet.text)
+                                                          : encodeText(sheet.text, plan.encoding)));
   return 0;
 }
