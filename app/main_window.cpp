@@ -21,6 +21,8 @@ namespace {
 constexpr int kFrameWidth = 3;
 constexpr int kCaptionHeight = 27;
 
+QColor qtColour(Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
@@ -41,7 +43,7 @@ void MainWindow::setUpWindow() {
   setFixedSize(drill::kClientWidth, drill::kClientHeight);
 
   QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, kBlack);
+  palette.setColor(QPalette::Window, qtColour(kBlack));
   setPalette(palette);
   setAutoFillBackground(true);
 }
@@ -126,8 +128,6 @@ void MainWindow::centreOnScreen() {
   // For a top-level widget, move() places the frame's top-left corner.
   move(outer.topLeft());
 }
-
-static QColor qtColour(Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 
 void MainWindow::addLabel(const QString& name, QRect place, const QString& text) {
   auto* label = new QLabel(text, this);
