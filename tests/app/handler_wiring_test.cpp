@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,10 @@ std::vector<std::string> transcript(const FakePlatform& p) {
 }
 
 TEST(HandlerWiringTest, EachButtonRunsItsHandler) {
-  QTemporaryDir clickedFolder, directFolder;  // sheets written by the generation land here
-  ASSERT_TRUE(clickedFolder.isValid());
-  ASSERT_TRUE(directFolder.isValid());
+  QTemporaryDir folder;  // sheets written by the generation land here
+  ASSERT_TRUE(folder.isValid());
+  // A bank is loaded, so that 生成习题 writes sheets and does not import instead.
+  const Text bank = "3+4=//7//6//8//9\r\n2+2=//4//3//5//6\r\n";
 
   const AboutSettings about{"10000", "https://example.org/drillsheets/"};
   using Handler = std::function<void(Platform&, WindowState&)>;
@@ -67,13 +69,15 @@ TEST(HandlerWiringTest, EachButtonRunsItsHandler) {
       {"核对答案", [](Platform& p, WindowState& s) { markSheet(p, s.folder); }},
       {"说明", [&](Platform& p, WindowState&) { showAbout(p, about.contact, about.worksUrl); }},
   };
+  std::set<std::vector<std::string>> transcripts;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    // Both start in folders of the same name, so that the transcripts can be compared.
-    const FileName start = FileName::fromNative(clickedFolder.path().toStdString());
+    // Both start in the same folder, so that the transcripts can be compared.
+    const FileName start = FileName::fromNative(folder.path().toStdString());
     FakePlatform clicked;
     clicked.messageAnswers = {MessageAnswer::Yes};
     WindowState clickedState(clicked, start);
+    clickedState.generation.bank = TextFile::fromText(bank);
     MainWindow window;
     connectHandlers(window, clicked, clickedState, about);
     auto* button = window.findChild<QPushButton*>(QString::fromUtf8(c.button));
@@ -83,13 +87,17 @@ TEST(HandlerWiringTest, EachButtonRunsItsHandler) {
     FakePlatform direct;
     direct.messageAnswers = {MessageAnswer::Yes};
     WindowState directState(direct, start);
+    directState.generation.bank = TextFile::fromText(bank);
     c.handler(direct, directState);
 
     EXPECT_FALSE(transcript(direct).empty());
     EXPECT_EQ(transcript(clicked), transcript(direct));
+    transcripts.insert(transcript(direct));
     EXPECT_EQ(clickedState.generation.bank.text(), directState.generation.bank.text());
     EXPECT_EQ(clickedState.folder.folder(), directState.folder.folder());
   }
+  // No two handlers leave the same record, so a button wired to another's handler shows.
+  EXPECT_EQ(transcripts.size(), std::size(cases));
 }
 
 }  // namespace
