@@ -16,12 +16,12 @@
 namespace drill {
 namespace {
 
+QColor qtColour(Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
+
 // The frame the window manager usually adds; used only to centre the outer window
 // before it is shown, when the real frame is not known yet.
 constexpr int kFrameWidth = 3;
 constexpr int kCaptionHeight = 27;
-
-QColor qtColour(Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 
 }  // namespace
 

@@ -183,6 +183,7 @@ TEST(PupilAnswer, BlanksAroundTheLetterAreDropped) {
 struct PlainMark {
   Text number, answer, rightLetter;
   Outcome outcome = Outcome::NotInKey;
+  int32_t keyLine = 0;
   Text keyQuestion, correctAnswer;
 };
 
@@ -235,13 +236,14 @@ PlainSheet markByWalkingTheKey(const std::vector<Text>& keyLines, std::vector<Te
     const Text& line = sheet[2 * n - 2];
     const Text question = extractQuestion(line, s.separator, s.leftWrap);
     mark.answer = trimBlanks(extractPupilAnswer(line, s.leftWrap, s.rightWrap));
-    for (const Text& keyLine : keyLines) {
-      const TextList fields = splitText(keyLine, s.separator);
+    for (size_t k = 0; k < keyLines.size(); ++k) {
+      const TextList fields = splitText(keyLines[k], s.separator);
       if (listSize(fields) < 2 || listItem(fields, 2).empty()) continue;
       if (normalizeQuestion(listItem(fields, 1)) != question) continue;
       const std::optional<Text> letter = plainLetter(sheet[2 * n - 1], listItem(fields, 2), s);
       if (!letter) continue;
       mark.rightLetter = *letter;
+      mark.keyLine = static_cast<int32_t>(k + 1);
       mark.keyQuestion = listItem(fields, 1);
       mark.correctAnswer = listItem(fields, 2);
       if (toUpperText(toHalfWidth(mark.answer)) == toUpperText(toHalfWidth(*letter))) {
@@ -330,6 +332,7 @@ TEST(MarkAnswers, MatchesAWalkOverTheWholeKey) {
       ASSERT_EQ(got.answer, want.answer);
       ASSERT_EQ(got.outcome, want.outcome);
       ASSERT_EQ(got.rightLetter, want.rightLetter);
+      ASSERT_EQ(got.keyLine, want.keyLine);
       ASSERT_EQ(got.keyQuestion, want.keyQuestion);
       ASSERT_EQ(got.correctAnswer, want.correctAnswer);
       // A key answer whose exact option is not the last folded one.
@@ -402,14 +405,16 @@ TEST(MarkAnswers, EachQuestionKeepsItsKeyLineAndTheChosenOption) {
   const SheetMarks marks = markAnswers(key, sheet, Settings());
   struct Expected {
     Outcome outcome;
-    const char *rightLetter, *keyQuestion, *correctAnswer, *chosenOption;  // UTF-8
+    const char* rightLetter;
+    int32_t keyLine;
+    const char *keyQuestion, *correctAnswer, *chosenOption;  // UTF-8
   };
   const Expected expected[] = {
-      {Outcome::Right, "B", "3+4=", "7", "7"},
-      {Outcome::Wrong, "B", "酸碱度用什么表示", "pH值", "体积"},
-      {Outcome::Blank, "C", "鸦片战争开始于", "1840年", ""},
-      {Outcome::NotInKey, "", "", "", ""},
-      {Outcome::Wrong, "B", "3+4=", "7", ""},
+      {Outcome::Right, "B", 1, "3+4=", "7", "7"},
+      {Outcome::Wrong, "B", 2, "酸碱度用什么表示", "pH值", "体积"},
+      {Outcome::Blank, "C", 4, "鸦片战争开始于", "1840年", ""},
+      {Outcome::NotInKey, "", 0, "", "", ""},
+      {Outcome::Wrong, "B", 1, "3+4=", "7", ""},
   };
   ASSERT_EQ(marks.questions.size(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) {
@@ -418,6 +423,7 @@ TEST(MarkAnswers, EachQuestionKeepsItsKeyLineAndTheChosenOption) {
     EXPECT_EQ(mark.number, intToText(static_cast<int32_t>(i + 1)));
     EXPECT_EQ(mark.outcome, expected[i].outcome);
     EXPECT_EQ(mark.rightLetter, gbk(expected[i].rightLetter));
+    EXPECT_EQ(mark.keyLine, expected[i].keyLine);
     EXPECT_EQ(mark.keyQuestion, gbk(expected[i].keyQuestion));
     EXPECT_EQ(mark.correctAnswer, gbk(expected[i].correctAnswer));
     EXPECT_EQ(mark.chosenOption, gbk(expected[i].chosenOption));

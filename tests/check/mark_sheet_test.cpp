@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "check/handlers.h"
+#include "check/marking_handler.h"
 #include "core/file.h"
 #include "core/picked_folder.h"
 #include "support/fake_platform.h"

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "check/handlers.h"
+#include "check/marking_handler.h"
 #include "core/file_name.h"
 #include "core/picked_folder.h"
 #include "core/text.h"
 #include "core/text_file.h"
-#include "generate/handlers.h"
+#include "generate/generation_handlers.h"
 #include "generate/random_source.h"
 #include "support/fake_platform.h"
 #include "support/temp_files.h"

@@ -14,7 +14,8 @@
 #   3. The same sheet marked again: the file unchanged, "此文件已阅" in the status box.
 #   4. Three new sheets answered (blanks around letters among them) and picked at once
 #      in the sheet dialog, with a reviewed sheet: each marked with its exact header, the
-#      reviewed one unchanged, none opened, "已批阅3份" in the status box.
+#      reviewed one unchanged, no sheet opened but the class summary beside them,
+#      "已批阅3份" in the status box.
 #   5. A bank with a line of too few answers: its report in the output box, the error
 #      box with its title, the line on the clipboard, and the sheet (beside that bank,
 #      the folder of the last pick) holding only the good line.
@@ -497,17 +498,21 @@ click 核对答案
 pick_file "$scratch/key.txt"
 pick_file '"打乱的习题[1].txt" "打乱的习题[2].txt" "reviewed.txt" "打乱的习题[3].txt"' \
   "$artifacts/several_sheets_picked.png"
+poll "class summary opened" opened_at_least 8
 for k in 1 2 3; do
-  poll "sheet $k of the class marked" marked_as_expected "$scratch/打乱的习题[$k].txt" \
-    "$scratch/expected_class_$k.txt"
+  expect_marked "$scratch/打乱的习题[$k].txt" "$scratch/expected_class_$k.txt"
 done
+expect_marked "$scratch/reviewed.txt" "$scratch/expected_reviewed.txt"
 copy_box_text 提示编辑框
 [ "$box_text" == '已批阅3份' ] || fail "status box shows \"$box_text\", not 已批阅3份"
-expect_marked "$scratch/reviewed.txt" "$scratch/expected_reviewed.txt"
 import -window root "$artifacts/class_marked.png" || fail "screenshot failed"
-sheets_so_far=("$sheet1" "$sheet2" "$sheet1" "$sheet1" "$scratch/打乱的习题["{1,2,3}"].txt")
+# The summaries lie beside the sheets; the one of the pupils is opened.
+summaries=("$scratch"/批阅汇总-*-学生.csv)
+[ ${#summaries[@]} -eq 1 ] && [ -f "${summaries[0]}" ] || fail "no single pupil summary beside the sheets"
+sheets_so_far=("$sheet1" "$sheet2" "$sheet1" "$sheet1" "$scratch/打乱的习题["{1,2,3}"].txt"
+  "${summaries[0]}")
 expect_opened "${sheets_so_far[@]}"
-echo "4. three sheets marked at once, the reviewed one skipped, status \"$box_text\""
+echo "4. three sheets marked at once, the reviewed one skipped, status \"$box_text\", summary ${summaries[0]##*/}"
 
 # === 5. A bank line with too few answers ===
 good_line='一年有几个季节?//4//3//5//6'
@@ -533,7 +538,7 @@ poll "the short line on the clipboard" clipboard_is "$short_line"
 import -window root "$artifacts/too_few_answers.png" || fail "screenshot failed"
 xdotool key Return
 poll "message box closed" window_gone "^$too_few_title\$" "$message_box"
-poll "sheet opened" opened_at_least 8
+poll "sheet opened" opened_at_least 9
 # The sheet lands beside the bank picked last, holding only the good line, numbered
 # by its place in the draw.
 short_sheet="$scratch/more/打乱的习题[1].txt"

@@ -33,11 +33,11 @@
 #include <utility>
 #include <vector>
 
-#include "check/handlers.h"
+#include "check/marking_handler.h"
 #include "core/file.h"
 #include "core/picked_folder.h"
 #include "core/text_file.h"
-#include "generate/handlers.h"
+#include "generate/generation_handlers.h"
 #include "generate/random_source.h"
 #include "support/fake_platform.h"
 #include "support/temp_files.h"
