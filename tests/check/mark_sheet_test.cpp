@@ -573,6 +573,29 @@ TEST(MarkSheet, FailedWriteLeavesTheSheetAndSaysWhy) {
                                      gbk("\n原因:") + reasonOf(guard.refusal()));
 }
 
+// One sheet picked twice in one click, once by its name and once through a link to it:
+// it is marked once, as a sheet marked again would be.
+TEST(MarkSheet, ASheetPickedTwiceAtOnceGetsOneHeader) {
+  const Text sheet = lines({"1:3+4=(C)", kOptions34});
+  Click click(lines(kKey), sheet);
+  std::filesystem::create_symlink("sheet.txt", click.folder.file("link.txt"));
+  struct Case {
+    const char* name;
+    std::string second;
+  };
+  const Case cases[] = {
+      {"the same name twice", click.sheetPath},
+      {"a link to it", click.folder.file("link.txt")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeBytes(click.sheetPath, sheet);
+    click.platform.dialogAnswers = {confirmed(click.keyPath), {true, click.sheetPath, {c.second}}};
+    click.run();
+    EXPECT_EQ(click.sheetNow(), wrongHeader("1:C,", "1:B,") + sheet);
+  }
+}
+
 // Several sheets picked at once: each is marked against the one key with its own exact
 // header, a reviewed one is skipped, one that cannot be read is left out, and the status
 // box counts the sheets marked now.
