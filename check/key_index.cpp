@@ -25,11 +25,11 @@ uint32_t tagOf(size_t hash) { return static_cast<uint32_t>(hash >> 32) | 1u; }
 
 }  // namespace
 
-KeyIndex::KeyIndex(std::span<const Text> questions, std::span<const std::string_view> keyLines,
-                   std::string_view bankSeparator) {
+KeyIndex::KeyIndex(std::span<const std::string_view> questions,
+                   std::span<const std::string_view> keyLines, std::string_view bankSeparator) {
   slots_.resize(std::bit_ceil(2 * questions.size() + 2));
   questionEnds_.push_back(0);
-  for (const Text& text : questions) {
+  for (const std::string_view text : questions) {
     const size_t hash = hashOf(text);
     Slot& slot = slots_[findSlot(text, hash)];
     if (slot.hashTag != 0) continue;

@@ -25,8 +25,12 @@ class KeyIndex {
   // `questions` (normalised questions; repeats are fine). The first field is the text
   // before the line's first `bankSeparator`, or the whole line when there is none or the
   // separator is empty. Empty key lines have no fields and are left out.
-  KeyIndex(std::span<const Text> questions, std::span<const std::string_view> keyLines,
+  KeyIndex(std::span<const std::string_view> questions, std::span<const std::string_view> keyLines,
            std::string_view bankSeparator);
+  KeyIndex(std::span<const Text> questions, std::span<const std::string_view> keyLines,
+           std::string_view bankSeparator)
+      : KeyIndex(std::vector<std::string_view>(questions.begin(), questions.end()), keyLines,
+                 bankSeparator) {}
 
   // The first key line (1-based) whose normalised question equals `question`, or 0 (also
   // for a question that was not among those indexed).

@@ -134,7 +134,7 @@ Text reviewHeader(const std::vector<QuestionMark>& marks) {
 // visited in key order; one without a correct answer, or whose correct answer is not
 // among this pair's options (another version of the question), is passed over; the
 // first remaining one whose letter differs from the pupil's makes the question wrong.
-SheetMarks markParsed(const ParsedSheet& sheet, std::span<const std::string_view> keyLines,
+SheetMarks markParsed(ParsedSheet&& sheet, std::span<const std::string_view> keyLines,
                       const KeyIndex& index, const Settings& settings) {
   SheetMarks marks;
   if (sheet.alreadyReviewed) {
@@ -142,39 +142,43 @@ SheetMarks markParsed(const ParsedSheet& sheet, std::span<const std::string_view
     return marks;
   }
   marks.questions.reserve(sheet.questions.size());
-  for (const SheetQuestion& q : sheet.questions) {
+  for (SheetQuestion& q : sheet.questions) {
     QuestionMark mark;
-    mark.number = q.number;
-    mark.question = q.question;
-    mark.answer = q.answer;
+    // Moved, not copied: a sheet of a million questions is not held twice.
+    mark.number = std::move(q.number);
+    mark.question = std::move(q.question);
+    mark.answer = std::move(q.answer);
     std::optional<Options> options;  // read once, on the first matching key line
     for (int32_t k = index.firstLine(q.key); k != 0; k = index.nextLine(k)) {
-      const TextList fields = splitText(keyLines[static_cast<size_t>(k - 1)], settings.separator);
-      const Text& correctAnswer = listItem(fields, 2);
+      const std::vector<std::string_view> fields =
+          splitTextViews(keyLines[static_cast<size_t>(k - 1)], settings.separator);
+      const std::string_view correctAnswer = fields.size() >= 2 ? fields[1] : std::string_view();
       if (correctAnswer.empty()) continue;
       if (!options) options = readOptions(q.optionLine, settings);
       const int32_t option = findAnswerOption(*options, correctAnswer, settings.letters);
       if (option == 0) continue;
       mark.rightLetter = listItem(settings.letters, option);
       mark.keyLine = k;
-      mark.keyQuestion = listItem(fields, 1);
+      mark.keyQuestion = fields.front();
       mark.correctAnswer = correctAnswer;
-      if (comparableLetter(q.answer) == comparableLetter(mark.rightLetter)) {
+      if (comparableLetter(mark.answer) == comparableLetter(mark.rightLetter)) {
         mark.outcome = Outcome::Right;
         continue;
       }
-      mark.outcome = q.answer.empty() ? Outcome::Blank : Outcome::Wrong;
+      mark.outcome = mark.answer.empty() ? Outcome::Blank : Outcome::Wrong;
       break;
     }
-    if (options) mark.chosenOption = chosenOptionText(*options, q.answer, settings.letters);
+    if (options) mark.chosenOption = chosenOptionText(*options, mark.answer, settings.letters);
+    Text().swap(q.key);
     marks.questions.push_back(std::move(mark));
   }
   marks.header = reviewHeader(marks.questions);
   return marks;
 }
 
-std::vector<Text> questionKeys(std::span<const ParsedSheet> sheets) {
-  std::vector<Text> keys;
+// Views into the parsed sheets, which the index copies what it needs from.
+std::vector<std::string_view> questionKeys(std::span<const ParsedSheet> sheets) {
+  std::vector<std::string_view> keys;
   for (const ParsedSheet& sheet : sheets) {
     for (const SheetQuestion& q : sheet.questions) keys.push_back(q.key);
   }
@@ -212,8 +216,9 @@ std::vector<SheetMarks> markClass(std::string_view keyText,
 
   std::vector<SheetMarks> marks;
   marks.reserve(sheets.size());
-  for (const ParsedSheet& sheet : sheets) {
-    marks.push_back(markParsed(sheet, keyLines, index, settings));
+  for (ParsedSheet& sheet : sheets) {
+    marks.push_back(markParsed(std::move(sheet), keyLines, index, settings));
+    sheet.questions = {};
   }
   return marks;
 }

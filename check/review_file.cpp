@@ -19,17 +19,25 @@ bool startsWithReview(std::string_view bytes) {
   return start.starts_with(texts::reviewMark);
 }
 
+// The three pieces of a marked sheet: the old byte-order mark, the header in the sheet's
+// encoding, the old bytes after the mark.
+template <typename Sink>
+void reviewedSheetPieces(std::string_view oldBytes, std::string_view header, Sink&& sink) {
+  const Encoding encoding = detectEncoding(oldBytes);
+  const size_t mark = byteOrderMarkLength(encoding);
+  if (sink(oldBytes.substr(0, mark)) && sink(encodeText(header, encoding))) {
+    sink(oldBytes.substr(mark));
+  }
+}
+
 }  // namespace
 
 Bytes reviewedSheetBytes(std::string_view oldBytes, std::string_view header) {
-  const Encoding encoding = detectEncoding(oldBytes);
-  const size_t mark = byteOrderMarkLength(encoding);
   Bytes out;
-  const Bytes encoded = encodeText(header, encoding);
-  out.reserve(oldBytes.size() + encoded.size());
-  out.append(oldBytes.substr(0, mark));
-  out.append(encoded);
-  out.append(oldBytes.substr(mark));
+  reviewedSheetPieces(oldBytes, header, [&](std::string_view piece) {
+    out += piece;
+    return true;
+  });
   return out;
 }
 
@@ -81,9 +89,10 @@ std::vector<SheetResult> reviewSheetFiles(const TextFile& key, std::span<const F
       result.status = SheetStatus::AlreadyReviewed;
       continue;
     }
-    const Bytes content = reviewedSheetBytes(old.value(), result.marks.header);
-    old.value().clear();
-    const WriteResult written = writeFileBytes(result.path, content);
+    // Written in pieces: a large sheet is never held twice.
+    const WriteResult written = writeFilePieces(result.path, [&](const PieceSink& sink) {
+      reviewedSheetPieces(old.value(), result.marks.header, sink);
+    });
     if (!written) {
       result.status = SheetStatus::Unwritable;
       result.error = written.error();

@@ -53,7 +53,8 @@ TEST(KeyIndex, EmptySeparatorTakesTheWholeLine) {
 
 TEST(KeyIndex, NothingAsked) {
   const std::vector<std::string_view> key = {"q//a"};
-  const KeyIndex index({}, key, "//");
+  const std::vector<Text> asked;
+  const KeyIndex index(asked, key, "//");
   EXPECT_EQ(index.firstLine("Q"), 0);
 }
 
