@@ -397,6 +397,8 @@ TEST(MarkSheet, QuestionsMissingFromTheKeyAreListed) {
   ASSERT_EQ(click.platform.messages.size(), 1u);
   EXPECT_EQ(click.platform.messages[0].message, gbk("这些题目不在答案文件中,没有批改:2,5"));
   EXPECT_EQ(click.platform.messages[0].icon, MessageIcon::Information);
+  // The sheet was marked: the box is no failure.
+  EXPECT_EQ(click.platform.messages[0].title, gbk("核对答案"));
   EXPECT_EQ(click.platform.texts[Control::提示编辑框], gbk("得分1/2"));
   EXPECT_EQ(click.platform.openedDocuments,
             std::vector<FileName>{FileName::fromNative(click.sheetPath)});

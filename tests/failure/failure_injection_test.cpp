@@ -425,15 +425,14 @@ Text reasonOf(int errorCode) {
   return errorText(std::error_code(errorCode, std::generic_category()));
 }
 
-// What the one message of a failure says: what failed, the file and the system's reason.
-// The marking puts the file on a line of its own; generation and import put it right
-// after what failed.
+// What the one message of a failure says: what failed, the file on a line of its own
+// and the system's reason, the same for marking, generation and import.
 Text markFailure(std::string_view what, const std::string& file, int errorCode) {
   return gbk(what) + "\n" + FileName::fromNative(file).toText() + gbk("\n原因:") +
          reasonOf(errorCode);
 }
 Text fileFailure(std::string_view what, const std::string& file, int errorCode) {
-  return gbk(what) + FileName::fromNative(file).toText() + gbk("\n原因:") + reasonOf(errorCode);
+  return markFailure(what, file, errorCode);
 }
 
 // The one message of a failure: an error box that stays above every window (icon Error,
