@@ -58,6 +58,8 @@ std::wstring systemPath(const FileName& name) {
   const DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
   if (length == 0 || length >= needed) return std::wstring();
   full.resize(length);
+  // Devices ("NUL" becomes \\.\NUL) are left as they are: no file is meant.
+  if (full.starts_with(L"\\\\.\\")) return full;
   if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share
   return std::wstring(kLong) + full;
 }
@@ -149,6 +151,11 @@ WriteResult writeAtomically(const FileName& name, std::string_view bytes, Replac
   if (oldAttributes != INVALID_FILE_ATTRIBUTES) {
     if (isFolder(oldAttributes)) return errorOf(std::errc::is_a_directory);
     if (replace == Replace::Never) return errorOf(std::errc::file_exists);
+    // Windows refuses to rename over a read-only file anyway; saying so first also holds
+    // where the attribute is only a permission bit that an administrator passes (Wine).
+    if (oldAttributes & FILE_ATTRIBUTE_READONLY) {
+      return std::error_code(ERROR_ACCESS_DENIED, std::system_category());
+    }
     // Ask before writing anything whether the file may be written at all (read-only,
     // denied to this user, held open without sharing); opening it changes nothing.
     Handle probe(CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
