@@ -3,8 +3,9 @@
 
 #include <string>
 
+#include "core/picked_folder.h"
 #include "core/platform.h"
-#include "core/session.h"
+#include "generate/handlers.h"
 #include "generate/random_source.h"
 
 namespace drill {
@@ -18,9 +19,19 @@ struct AboutSettings {
   std::string worksUrl;
 };
 
+// What a window keeps between clicks: the folder sheets go to, the imported bank and
+// the random source.
+struct WindowState {
+  explicit WindowState(Platform& platform, FileName startFolder)
+      : folder(std::move(startFolder)), random([&platform] { return platform.tickCount(); }) {}
+  PickedFolder folder;
+  GenerationState generation;
+  RandomSource random;
+};
+
 // Connects the six buttons' clicks to their handlers. Every reference must outlive the
 // window's buttons; each click runs its handler to the end on the UI thread.
-void connectHandlers(MainWindow& window, Platform& platform, Session& session, RandomSource& random,
+void connectHandlers(MainWindow& window, Platform& platform, WindowState& state,
                      AboutSettings about);
 
 }  // namespace drill

@@ -8,8 +8,7 @@
 #include "app/handler_wiring.h"
 #include "app/main_window.h"
 #include "app/qt_platform.h"
-#include "core/session.h"
-#include "generate/random_source.h"
+#include "core/file.h"
 
 namespace {
 
@@ -29,14 +28,11 @@ int main(int argc, char* argv[]) {
   QTranslator translator;
   loadChineseQtTexts(app, translator);
 
-  // Program-wide state: an empty bank and no sheet path. Owned here, so it is released
-  // exactly once, when main returns, whether or not anything was ever imported.
-  drill::Session session;
-
   drill::MainWindow window;
   drill::QtPlatform platform(window);
-  drill::RandomSource random([&platform] { return platform.tickCount(); });
-  drill::connectHandlers(window, platform, session, random,
+  // Sheets go into the folder the program starts in until a file is picked elsewhere.
+  drill::WindowState state(platform, drill::startFolder());
+  drill::connectHandlers(window, platform, state,
                          {drill::buildOptions::kAuthorContact, drill::buildOptions::kWorksUrl});
 
   drill::applyControlSkin(3);

@@ -9,14 +9,12 @@
 #include <QScreen>
 
 #include "app/integer_key_filter.h"
+#include "core/codepage.h"
+#include "core/texts.h"
+#include "core/window_layout.h"
 
 namespace drill {
 namespace {
-
-const QColor kBlack(0, 0, 0);
-const QColor kYellow(255, 255, 0);
-const QColor kRed(255, 0, 0);
-const QColor kWhite(255, 255, 255);
 
 // The frame the window manager usually adds; used only to centre the outer window
 // before it is shown, when the real frame is not known yet.
@@ -34,13 +32,13 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 
 void MainWindow::setUpWindow() {
   setObjectName(QStringLiteral("窗口"));
-  setWindowTitle(QStringLiteral("生成打乱习题,自动判断核对习题对错。"));
+  setWindowTitle(QString::fromStdString(innerToUtf8(texts::caption)));
   setWindowIcon(QIcon(QStringLiteral(":/icons/drillsheets.png")));
   // Caption, system menu, minimise and close; no maximise, no resizing.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(drill::kClientWidth, drill::kClientHeight);
 
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, kBlack);
@@ -52,116 +50,143 @@ void MainWindow::createControls() {
   integerKeys_ = new IntegerKeyFilter(this);
 
   // In the order of the form, which is also the order of the Tab stops.
-  标签6 = addLabel("标签6", {1, 1, 90, 24}, QStringLiteral("操作提示:"));
-  提示编辑框 = addEditBox("提示编辑框", {94, 1, 82, 24}, QStringLiteral("未导入题库"));
-  导入题目 = addButton("导入题目", {177, 1, 110, 24}, QStringLiteral("导入题目"));
-  标签7 = addLabel("标签7", {289, 1, 50, 24}, QStringLiteral("生成数:"));
-  生成数编辑框 = addEditBox("生成数编辑框", {341, 1, 30, 24}, QStringLiteral("1"));
-  说明 = addButton("说明", {374, 1, 33, 165}, QStringLiteral("说明"));
-  标签1 = addLabel("标签1", {1, 30, 90, 24}, QStringLiteral("题目分隔符:"));
-  题库分隔符 = addEditBox("题库分隔符", {93, 30, 40, 24}, QStringLiteral("//"));
-  标签2 = addLabel("标签2", {135, 30, 40, 24}, QStringLiteral("题标:"));
-  题标编辑框 = addEditBox("题标编辑框", {177, 30, 110, 24}, QStringLiteral("A:,B:,C:,D:"));
-  标签5 = addLabel("标签5", {289, 30, 50, 24}, QStringLiteral("取题数:"));
-  抽提数编辑框 = addEditBox("抽提数编辑框", {341, 30, 30, 24}, QStringLiteral("30"));
-  标签9 = addLabel("标签9", {1, 59, 90, 24}, QStringLiteral("包裹答案符号:"));
-  左包裹答案符号 = addEditBox("左包裹答案符号", {93, 59, 40, 24}, QStringLiteral("("));
-  标签8 = addLabel("标签8", {135, 59, 40, 24}, QStringLiteral("答案"));
-  右包裹答案符号 = addEditBox("右包裹答案符号", {178, 59, 40, 24}, QStringLiteral(")"));
-  样本按钮 = addButton("样本按钮", {220, 59, 70, 24}, QStringLiteral("生成样本"));
-  生成习题 = addButton("生成习题", {292, 59, 80, 24}, QStringLiteral("生成习题"));
-
-  样本编辑框 = new QPlainTextEdit(this);
-  样本编辑框->setObjectName(QStringLiteral("样本编辑框"));
-  样本编辑框->setGeometry(1, 88, 370, 50);
-  样本编辑框->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-  样本编辑框->setReadOnly(true);
-  // Read-only, yet its text can still be selected and copied with mouse or keyboard.
-  样本编辑框->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  样本编辑框->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  样本编辑框->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  样本编辑框->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  样本编辑框->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  样本编辑框->setTabChangesFocus(true);
-  QPalette output = 样本编辑框->palette();
-  output.setColor(QPalette::Base, kWhite);
-  output.setColor(QPalette::Text, kBlack);
-  样本编辑框->setPalette(output);
-  // Each of the three lines ends with a line break, so the box ends on an empty line.
-  样本编辑框->setPlainText(
-      QStringLiteral("如果取题数小于载入文本题目总数,则随机抽题生成.\n"
-                     "防止作弊,每次生成都会自动打乱题目顺序及其答案.\n"
-                     "直接核对识别选项答案,可对不同打乱习题经行核对.\n"));
-
-  标签4 = addLabel("标签4", {1, 142, 70, 24}, QStringLiteral("答题格式:"));
-  填写格式编辑框 = addEditBox("填写格式编辑框", {73, 142, 115, 24}, QStringLiteral("A,B,C,D"));
-  核对检查按钮 = addButton("核对检查按钮", {190, 142, 90, 24}, QStringLiteral("检查核对识别"));
-  核对答案 = addButton("核对答案", {282, 142, 90, 24}, QStringLiteral("进行核对答案"));
-
-  for (QLineEdit* box : {生成数编辑框, 抽提数编辑框}) {
-    box->installEventFilter(integerKeys_);
-    // An input method would commit characters without key presses the filter can see.
-    box->setAttribute(Qt::WA_InputMethodEnabled, false);
+  for (const ControlSpec& spec : windowControls()) {
+    const QRect place(spec.x, spec.y, spec.width, spec.height);
+    const QString name = QString::fromUtf8(spec.formName.data(), qsizetype(spec.formName.size()));
+    const QString text = QString::fromStdString(innerToUtf8(spec.text));
+    switch (spec.kind) {
+      case ControlKind::Label:
+        addLabel(name, place, text);
+        break;
+      case ControlKind::EditBox:
+      case ControlKind::NumberBox:
+        addEditBox(name, place, text, spec.kind == ControlKind::NumberBox);
+        break;
+      case ControlKind::Button:
+        addButton(name, place, text);
+        break;
+      case ControlKind::OutputBox:
+        addOutputBox(name, place, text);
+        break;
+    }
   }
+  auto find = [this]<typename T>(T*& member, const char* name) {
+    member = findChild<T*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
+  };
+  find(标签6, "标签6");
+  find(提示编辑框, "提示编辑框");
+  find(导入题目, "导入题目");
+  find(标签7, "标签7");
+  find(生成数编辑框, "生成数编辑框");
+  find(说明, "说明");
+  find(标签1, "标签1");
+  find(题库分隔符, "题库分隔符");
+  find(标签2, "标签2");
+  find(题标编辑框, "题标编辑框");
+  find(标签5, "标签5");
+  find(抽提数编辑框, "抽提数编辑框");
+  find(标签9, "标签9");
+  find(左包裹答案符号, "左包裹答案符号");
+  find(标签8, "标签8");
+  find(右包裹答案符号, "右包裹答案符号");
+  find(样本按钮, "样本按钮");
+  find(生成习题, "生成习题");
+  find(样本编辑框, "样本编辑框");
+  find(标签4, "标签4");
+  find(填写格式编辑框, "填写格式编辑框");
+  find(核对检查按钮, "核对检查按钮");
+  find(核对答案, "核对答案");
 }
 
 void MainWindow::setTabStops() {
-  // Only 说明 and the single-line edit boxes take the focus by Tab. The other buttons
-  // and the output box still take it by a click, as push buttons and edit boxes do.
-  for (QPushButton* button : {导入题目, 样本按钮, 生成习题, 核对检查按钮, 核对答案}) {
-    button->setFocusPolicy(Qt::ClickFocus);
+  // Only the controls the table marks take the focus by Tab. The other buttons and the
+  // output box still take it by a click, as push buttons and edit boxes do.
+  QWidget* previous = nullptr;
+  for (const ControlSpec& spec : windowControls()) {
+    auto* widget = findChild<QWidget*>(
+        QString::fromUtf8(spec.formName.data(), qsizetype(spec.formName.size())),
+        Qt::FindDirectChildrenOnly);
+    if (widget == nullptr || spec.kind == ControlKind::Label) continue;
+    if (!spec.tabStop) {
+      widget->setFocusPolicy(Qt::ClickFocus);
+      continue;
+    }
+    widget->setFocusPolicy(Qt::StrongFocus);
+    if (previous != nullptr) setTabOrder(previous, widget);
+    previous = widget;
   }
-  说明->setFocusPolicy(Qt::StrongFocus);
-  样本编辑框->setFocusPolicy(Qt::ClickFocus);
-
-  QWidget* const stops[] = {提示编辑框,   生成数编辑框,   说明,           题库分隔符,    题标编辑框,
-                            抽提数编辑框, 左包裹答案符号, 右包裹答案符号, 填写格式编辑框};
-  for (size_t i = 1; i < std::size(stops); ++i) setTabOrder(stops[i - 1], stops[i]);
 }
 
 void MainWindow::centreOnScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
-  QRect outer(0, 0, kClientWidth + 2 * kFrameWidth, kClientHeight + kCaptionHeight + kFrameWidth);
+  QRect outer(0, 0, drill::kClientWidth + 2 * kFrameWidth,
+              drill::kClientHeight + kCaptionHeight + kFrameWidth);
   outer.moveCenter(screen->availableGeometry().center());
   // For a top-level widget, move() places the frame's top-left corner.
   move(outer.topLeft());
 }
 
-QLabel* MainWindow::addLabel(const char* name, QRect place, const QString& text) {
+static QColor qtColour(Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
+
+void MainWindow::addLabel(const QString& name, QRect place, const QString& text) {
   auto* label = new QLabel(text, this);
-  label->setObjectName(QString::fromUtf8(name));
+  label->setObjectName(name);
   label->setGeometry(place);
   label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(false);
   label->setAutoFillBackground(true);
   QPalette palette = label->palette();
-  palette.setColor(QPalette::Window, kBlack);
-  palette.setColor(QPalette::WindowText, kRed);
+  palette.setColor(QPalette::Window, qtColour(kBlack));
+  palette.setColor(QPalette::WindowText, qtColour(kRed));
   label->setPalette(palette);
-  return label;
 }
 
-QLineEdit* MainWindow::addEditBox(const char* name, QRect place, const QString& text) {
+void MainWindow::addEditBox(const QString& name, QRect place, const QString& text,
+                            bool numbersOnly) {
   auto* box = new QLineEdit(text, this);
-  box->setObjectName(QString::fromUtf8(name));
+  box->setObjectName(name);
   box->setGeometry(place);
   box->setAlignment(Qt::AlignCenter);
   box->setCursorPosition(0);
   QPalette palette = box->palette();
-  palette.setColor(QPalette::Base, kBlack);
-  palette.setColor(QPalette::Text, kYellow);
+  palette.setColor(QPalette::Base, qtColour(kBlack));
+  palette.setColor(QPalette::Text, qtColour(kYellow));
   box->setPalette(palette);
-  return box;
+  if (numbersOnly) {
+    box->installEventFilter(integerKeys_);
+    // An input method would commit characters without key presses the filter can see.
+    box->setAttribute(Qt::WA_InputMethodEnabled, false);
+  }
 }
 
-QPushButton* MainWindow::addButton(const char* name, QRect place, const QString& text) {
+void MainWindow::addButton(const QString& name, QRect place, const QString& text) {
   auto* button = new QPushButton(text, this);
-  button->setObjectName(QString::fromUtf8(name));
+  button->setObjectName(name);
   button->setGeometry(place);
   button->setAutoDefault(false);
-  return button;
+}
+
+void MainWindow::addOutputBox(const QString& name, QRect place, const QString& text) {
+  auto* box = new QPlainTextEdit(this);
+  box->setObjectName(name);
+  box->setGeometry(place);
+  box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  box->setReadOnly(true);
+  // Read-only, yet its text can still be selected and copied with mouse or keyboard.
+  box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setTabChangesFocus(true);
+  QPalette output = box->palette();
+  output.setColor(QPalette::Base, qtColour(kWhite));
+  output.setColor(QPalette::Text, qtColour(kBlack));
+  box->setPalette(output);
+  // The widget keeps line breaks as "\n".
+  box->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 }  // namespace drill

@@ -12,15 +12,11 @@ namespace drill {
 
 class IntegerKeyFilter;
 
-// A fixed-size window, centred on the screen when it is built. Every control carries
-// its form name as its Qt object name. The window handles no events of its own: the
-// buttons are wired to their handlers from outside (see connectHandlers).
+// A fixed-size window laid out from the control table (core/window_layout.h), centred on the screen
+// when it is built. Every control carries its form name as its Qt object name. The window handles
+// no events of its own: the buttons are wired to their handlers from outside (see connectHandlers).
 class MainWindow : public QWidget {
  public:
-  // Client area; every control stands inside it at its own place and size.
-  static constexpr int kClientWidth = 409;
-  static constexpr int kClientHeight = 170;
-
   explicit MainWindow(QWidget* parent = nullptr);
 
   // The controls, owned by the window.
@@ -54,9 +50,10 @@ class MainWindow : public QWidget {
   void setTabStops();
   void centreOnScreen();
 
-  QLabel* addLabel(const char* name, QRect place, const QString& text);
-  QLineEdit* addEditBox(const char* name, QRect place, const QString& text);
-  QPushButton* addButton(const char* name, QRect place, const QString& text);
+  void addLabel(const QString& name, QRect place, const QString& text);
+  void addEditBox(const QString& name, QRect place, const QString& text, bool numbersOnly);
+  void addButton(const QString& name, QRect place, const QString& text);
+  void addOutputBox(const QString& name, QRect place, const QString& text);
 
   IntegerKeyFilter* integerKeys_ = nullptr;
 };

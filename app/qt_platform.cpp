@@ -18,6 +18,7 @@
 
 #include "app/main_window.h"
 #include "core/codepage.h"
+#include "core/texts.h"
 
 namespace drill {
 namespace {
@@ -55,76 +56,95 @@ QLineEdit* editBox(MainWindow& window, Control control) {
   return nullptr;
 }
 
-struct ButtonSet {
-  QMessageBox::StandardButtons buttons;
-  QMessageBox::StandardButton first;
-};
-
-ButtonSet buttonsForFlags(int flags) {
-  switch (flags & 0xF) {
-    case 1:
-      return {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok};
-    case 2:
-      return {QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Abort};
-    case 3:
-      return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes};
-    case mb::kYesNo:
-      return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes};
-    case 5:
-      return {QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry};
-    default:
-      return {QMessageBox::Ok, QMessageBox::Ok};
+QMessageBox::StandardButtons buttonsFor(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::Ok:
+      return QMessageBox::Ok;
+    case MessageButtons::OkCancel:
+      return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::AbortRetryIgnore:
+      return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case MessageButtons::YesNoCancel:
+      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::YesNo:
+      return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::RetryCancel:
+      return QMessageBox::Retry | QMessageBox::Cancel;
   }
+  return QMessageBox::Ok;
 }
 
-QMessageBox::Icon iconForFlags(int flags) {
-  switch (flags & 0xF0) {
-    case mb::kIconError:
+QMessageBox::StandardButton firstButtonOf(MessageButtons buttons) {
+  switch (buttons) {
+    case MessageButtons::Ok:
+    case MessageButtons::OkCancel:
+      return QMessageBox::Ok;
+    case MessageButtons::AbortRetryIgnore:
+      return QMessageBox::Abort;
+    case MessageButtons::YesNoCancel:
+    case MessageButtons::YesNo:
+      return QMessageBox::Yes;
+    case MessageButtons::RetryCancel:
+      return QMessageBox::Retry;
+  }
+  return QMessageBox::Ok;
+}
+
+QMessageBox::Icon iconFor(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Error:
       return QMessageBox::Critical;
-    case 32:
+    case MessageIcon::Question:
       return QMessageBox::Question;
-    case 48:
+    case MessageIcon::Warning:
       return QMessageBox::Warning;
-    case mb::kIconInformation:
+    case MessageIcon::Information:
       return QMessageBox::Information;
-    default:
+    case MessageIcon::None:
       return QMessageBox::NoIcon;
   }
+  return QMessageBox::NoIcon;
 }
 
-int resultCode(QMessageBox::StandardButton button) {
+MessageAnswer answerFor(QMessageBox::StandardButton button) {
   switch (button) {
+    case QMessageBox::Ok:
+      return MessageAnswer::Ok;
     case QMessageBox::Cancel:
-      return mbResult::kCancel;
+      return MessageAnswer::Cancel;
     case QMessageBox::Abort:
-      return mbResult::kAbort;
+      return MessageAnswer::Abort;
     case QMessageBox::Retry:
-      return mbResult::kRetry;
+      return MessageAnswer::Retry;
     case QMessageBox::Ignore:
-      return mbResult::kIgnore;
+      return MessageAnswer::Ignore;
     case QMessageBox::Yes:
-      return mbResult::kYes;
+      return MessageAnswer::Yes;
     case QMessageBox::No:
-      return mbResult::kNo;
+      return MessageAnswer::No;
     default:
-      return mbResult::kOk;
+      return MessageAnswer::Cancel;
   }
+}
+
+FileName nativeName(const QString& path) {
+  return FileName::fromNative(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
 }
 
 }  // namespace
 
-QStringList nameFiltersFromPairs(const QString& pairs) {
-  const QStringList parts = pairs.split(u'|');
-  QStringList filters;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+QStringList nameFilters(std::span<const FileFilter> filters) {
+  QStringList result;
+  for (const FileFilter& filter : filters) {
+    QStringList patterns = fromCp936(filter.patterns).split(u';', Qt::SkipEmptyParts);
     for (QString& pattern : patterns) {
       pattern = pattern.trimmed();
       if (pattern == u"*.*") pattern = QStringLiteral("*");
     }
-    filters.append(parts[i] + QStringLiteral(" (") + patterns.join(u' ') + u')');
+    result.append(fromCp936(filter.description) + QStringLiteral(" (") + patterns.join(u' ') +
+                  u')');
   }
-  return filters;
+  return result;
 }
 
 QtPlatform::QtPlatform(MainWindow& window) : window_(window) {}
@@ -163,63 +183,80 @@ void QtPlatform::appendToEditBox(Control control, std::string_view text) {
   box->ensureCursorVisible();
 }
 
-FileName QtPlatform::showOpenFileDialog(std::string_view initialName, std::string_view filter) {
-  QFileDialog dialog(&window_);
+// Qt's own dialog, so that it looks and behaves the same on every system. On Escape it
+// still reports a path built from the prompt: only the result of exec() tells a confirm
+// from a cancel.
+static QStringList runOpenDialog(MainWindow& window, std::string_view initialName,
+                                 std::span<const FileFilter> filters, const FileName& folder,
+                                 QFileDialog::FileMode mode) {
+  QFileDialog dialog(&window);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   // The patterns stay out of sight: the descriptions already name them.
   dialog.setOption(QFileDialog::HideNameFilterDetails);
-  dialog.setOption(QFileDialog::ReadOnly, false);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  const QStringList filters = nameFiltersFromPairs(fromCp936(filter));
-  if (!filters.isEmpty()) {
-    dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters.first());
+  dialog.setFileMode(mode);
+  if (!folder.empty()) {
+    dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(folder.native())));
+  }
+  const QStringList list = nameFilters(filters);
+  if (!list.isEmpty()) {
+    dialog.setNameFilters(list);
+    dialog.selectNameFilter(list.first());
   }
   dialog.selectFile(fromCp936(initialName));
   dialog.setWindowModality(Qt::ApplicationModal);
-
-  // On Escape the dialog still reports a path built from the prompt; only the result of
-  // exec() tells a confirm from a cancel.
-  if (dialog.exec() != QDialog::Accepted) return FileName::fromText(initialName);
-  const QStringList chosen = dialog.selectedFiles();
-  if (chosen.isEmpty()) return FileName::fromText(initialName);
-
-  const QFileInfo file(chosen.first());
-  // Sheets written later with relative names land beside the chosen file.
-  QDir::setCurrent(file.absolutePath());
-  return FileName::fromNative(QFile::encodeName(file.absoluteFilePath()).toStdString());
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
 }
 
-int QtPlatform::messageBox(std::string_view message, int flags, std::string_view title) {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return 0;
-  if ((flags & mb::kSystemModal) == 0) flags |= mb::kTaskModal;
+std::optional<FileName> QtPlatform::showOpenFileDialog(std::string_view initialName,
+                                                       std::span<const FileFilter> filters,
+                                                       const FileName& folder) {
+  const QStringList chosen =
+      runOpenDialog(window_, initialName, filters, folder, QFileDialog::ExistingFile);
+  if (chosen.isEmpty()) return std::nullopt;
+  return nativeName(chosen.first());
+}
 
-  constexpr std::string_view kDefaultTitle = "\xd0\xc5\xcf\xa2\xa3\xba";  // 信息：
-  const ButtonSet set = buttonsForFlags(flags);
-  QMessageBox box(iconForFlags(flags), fromCp936(title.empty() ? kDefaultTitle : title),
-                  fromCp936(message), set.buttons);
-  box.setDefaultButton(set.first);
+std::vector<FileName> QtPlatform::showOpenFilesDialog(std::string_view initialName,
+                                                      std::span<const FileFilter> filters,
+                                                      const FileName& folder) {
+  std::vector<FileName> files;
+  for (const QString& path :
+       runOpenDialog(window_, initialName, filters, folder, QFileDialog::ExistingFiles)) {
+    files.push_back(nativeName(path));
+  }
+  return files;
+}
+
+MessageAnswer QtPlatform::messageBox(std::string_view message, std::string_view title,
+                                     MessageIcon icon, MessageButtons buttons, Modality modality) {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+    return MessageAnswer::NotShown;
+  }
+  QMessageBox box(iconFor(icon), fromCp936(title.empty() ? texts::defaultMessageTitle : title),
+                  fromCp936(message), buttonsFor(buttons));
+  box.setDefaultButton(firstButtonOf(buttons));
   // No owner window; application-modal so that no other click starts a handler meanwhile.
   box.setWindowModality(Qt::ApplicationModal);
-  if (flags & mb::kSystemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  if (modality == Modality::System) box.setWindowFlag(Qt::WindowStaysOnTopHint);
 
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
-  if (clicked == nullptr) return mbResult::kCancel;
-  return resultCode(box.standardButton(clicked));
+  if (clicked == nullptr) return MessageAnswer::Cancel;
+  return answerFor(box.standardButton(clicked));
 }
 
-int QtPlatform::setClipboardText(std::string_view text) {
+bool QtPlatform::setClipboardText(std::string_view text) {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  if (clipboard == nullptr) return 0;
+  if (clipboard == nullptr) return false;
   clipboard->setText(fromCp936(text), QClipboard::Clipboard);
-  return 1;
+  return true;
 }
 
 bool QtPlatform::openDocument(const FileName& path) {
   const QString name = QFile::decodeName(QByteArray::fromStdString(path.native()));
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(name).absoluteFilePath()));
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(name));
 }
 
 bool QtPlatform::openWebPage(std::string_view address) {

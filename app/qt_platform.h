@@ -23,15 +23,20 @@ class QtPlatform : public Platform {
 
   // Qt's own file dialog, the same on every system, application-modal; cancelled when
   // it is rejected (Cancel, Escape, close box), whatever path it would report.
-  FileName showOpenFileDialog(std::string_view initialName, std::string_view filter) override;
+  std::optional<FileName> showOpenFileDialog(std::string_view initialName,
+                                             std::span<const FileFilter> filters,
+                                             const FileName& folder) override;
+  std::vector<FileName> showOpenFilesDialog(std::string_view initialName,
+                                            std::span<const FileFilter> filters,
+                                            const FileName& folder) override;
 
-  // Buttons from flags & 0xF (0 OK, 1 OK/Cancel, 2 Abort/Retry/Ignore, 3 Yes/No/Cancel,
-  // 4 Yes/No, 5 Retry/Cancel), icon from flags & 0xF0, first button the default.
-  // 4096 keeps the box above all windows; every box is application-modal, so the main
-  // window takes no clicks while it is open. An empty title stands for "信息：".
-  int messageBox(std::string_view message, int flags, std::string_view title) override;
+  // The first button is the default. Every box is application-modal, so the main window
+  // takes no clicks while it is open; a system-modal one also stays above all windows.
+  // An empty title stands for "信息：".
+  MessageAnswer messageBox(std::string_view message, std::string_view title, MessageIcon icon,
+                           MessageButtons buttons, Modality modality) override;
 
-  int setClipboardText(std::string_view text) override;
+  bool setClipboardText(std::string_view text) override;
   bool openDocument(const FileName& path) override;
   bool openWebPage(std::string_view address) override;
   uint32_t tickCount() override;
@@ -40,10 +45,9 @@ class QtPlatform : public Platform {
   MainWindow& window_;
 };
 
-// Name filters for QFileDialog from "description|pattern|description|pattern|...".
-// Each becomes "description (patterns)" with ";" between patterns turned into spaces and
-// "*.*" into "*" (any name, with or without a dot); a description without its pattern
-// is dropped. Example: "Text(*.txt)|*.txt" gives {"Text(*.txt) (*.txt)"}.
-QStringList nameFiltersFromPairs(const QString& pairs);
+// Name filters for QFileDialog. Each becomes "description (patterns)" with ";" between
+// patterns turned into spaces and "*.*" into "*" (any name, with or without a dot).
+// Example: {"Text(*.txt)", "*.txt"} gives {"Text(*.txt) (*.txt)"}.
+QStringList nameFilters(std::span<const FileFilter> filters);
 
 }  // namespace drill

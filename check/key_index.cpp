@@ -25,7 +25,7 @@ uint32_t tagOf(size_t hash) { return static_cast<uint32_t>(hash >> 32) | 1u; }
 
 }  // namespace
 
-KeyIndex::KeyIndex(std::span<const Text> questions, const TextList& keyLines,
+KeyIndex::KeyIndex(std::span<const Text> questions, std::span<const std::string_view> keyLines,
                    std::string_view bankSeparator) {
   slots_.resize(std::bit_ceil(2 * questions.size() + 2));
   questionEnds_.push_back(0);
@@ -39,10 +39,10 @@ KeyIndex::KeyIndex(std::span<const Text> questions, const TextList& keyLines,
     slot.question = static_cast<uint32_t>(questionEnds_.size() - 1);
   }
 
-  const int32_t count = listSize(keyLines);
+  const int32_t count = static_cast<int32_t>(keyLines.size());
   nextLines_.assign(static_cast<size_t>(count) + 1, 0);
   for (int32_t line = 1; line <= count; ++line) {
-    const Text& text = listItem(keyLines, line);
+    const std::string_view text = keyLines[static_cast<size_t>(line - 1)];
     if (text.empty()) continue;
     const Text key = normalizeQuestion(firstField(text, bankSeparator));
     Slot& slot = slots_[findSlot(key, hashOf(key))];

@@ -25,7 +25,7 @@ class KeyIndex {
   // `questions` (normalised questions; repeats are fine). The first field is the text
   // before the line's first `bankSeparator`, or the whole line when there is none or the
   // separator is empty. Empty key lines have no fields and are left out.
-  KeyIndex(std::span<const Text> questions, const TextList& keyLines,
+  KeyIndex(std::span<const Text> questions, std::span<const std::string_view> keyLines,
            std::string_view bankSeparator);
 
   // The first key line (1-based) whose normalised question equals `question`, or 0 (also

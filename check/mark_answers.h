@@ -20,10 +20,10 @@ enum class Outcome {
 };
 
 struct QuestionMark {
-  Text number;         // as printed on the sheet (the pair number when none is printed)
-  Text question;       // the question text as it stands on the sheet
-  Text answer;         // the pupil's answer as compared: half width, outer blanks dropped
-  Text rightLetter;    // the letter that carries the key's correct answer; empty if none
+  Text number;       // as printed on the sheet (the pair number when none is printed)
+  Text question;     // the question text as it stands on the sheet
+  Text answer;       // the pupil's answer as compared: half width, outer blanks dropped
+  Text rightLetter;  // the letter that carries the key's correct answer; empty if none
   Outcome outcome = Outcome::NotInKey;
   // For class statistics, which count shuffled versions of one question together:
   Text keyQuestion;    // field 1 of the key line that decided, as in the key

@@ -1,89 +1,98 @@
-// 核对答案: the marking click, from the two dialogs to the opened, marked sheet.
+// 核对答案: pick the key, pick the sheets, mark, write, open.
 #include <optional>
-#include <string_view>
-#include <utility>
+#include <vector>
 
+#include "check/class_summary.h"
 #include "check/handlers.h"
-#include "check/marking.h"
-#include "check/pick_text_file.h"
-#include "core/file.h"
+#include "check/review_file.h"
+#include "core/number.h"
+#include "core/settings.h"
+#include "core/text_file.h"
+#include "core/texts.h"
 
 namespace drill {
-
 namespace {
 
-constexpr std::string_view kKeyPrompt =
-    "\xb6\xc1\xc8\xeb\xd5\xfd\xc8\xb7\xb4\xf0\xb0\xb8\xce\xc4\xb1\xbe[\xcc\xe2\xc4\xbf(\xb7\xd6"
-    "\xb8\xf4\xb7\xfb)]\xb4\xf0\xb0\xb8";  // 读入正确答案文本[题目(分隔符)]答案
-constexpr std::string_view kSheetPrompt = "\xb6\xc1\xc8\xeb\xcf\xb0\xcc\xe2";  // 读入习题
-constexpr std::string_view kAlreadyReviewed =
-    "\xb4\xcb\xce\xc4\xbc\xfe\xd2\xd1\xd4\xc4";  // 此文件已阅
-
-constexpr std::string_view kFailureTitle = "\xba\xcb\xb6\xd4\xb4\xf0\xb0\xb8\xca\xa7\xb0\xdc";
-// 核对答案失败
-constexpr std::string_view kCannotRead =
-    "\xce\xde\xb7\xa8\xb6\xc1\xc8\xa1\xcf\xb0\xcc\xe2\xce\xc4\xbc\xfe,\xce\xb4\xd0\xb4\xc8\xeb"
-    "\xc5\xfa\xd4\xc4\xbd\xe1\xb9\xfb:";  // 无法读取习题文件,未写入批阅结果:
-constexpr std::string_view kCannotWrite =
-    "\xce\xde\xb7\xa8\xd0\xb4\xc8\xeb\xc5\xfa\xd4\xc4\xbd\xe1\xb9\xfb,\xcf\xb0\xcc\xe2\xce\xc4"
-    "\xbc\xfe\xce\xb4\xb8\xc4\xb6\xaf:";  // 无法写入批阅结果,习题文件未改动:
-constexpr std::string_view kReason = "\xd4\xad\xd2\xf2:";  // 原因:
-
-// The one failure message of the click: what went wrong, the sheet, and the system's
-// reason.
-void reportFailure(Platform& platform, std::string_view what, const FileName& sheet,
-                   int errorCode) {
-  platform.messageBox(
-      concatText(what, "\n", sheet.toText(), "\n", kReason, systemErrorText(errorCode)),
-      mb::kIconError + mb::kSystemModal, kFailureTitle);
+void showError(Platform& platform, std::string_view message) {
+  platform.messageBox(message, texts::markFailedTitle, MessageIcon::Error, MessageButtons::Ok,
+                      Modality::System);
 }
 
-// Puts the header in front of the sheet's bytes as they are on disk, NUL and Ctrl-Z
-// bytes and all that follows them included, and replaces the file in one step.
-bool writeReview(Platform& platform, const FileName& sheet, std::string_view header) {
-  int errorCode = 0;
-  std::optional<Bytes> old = readFileBytes(sheet, &errorCode);
-  if (!old) {
-    reportFailure(platform, kCannotRead, sheet, errorCode);
-    return false;
+// The one failure message for a file: what went wrong, the file, and the system's reason.
+void reportFileError(Platform& platform, std::string_view what, const FileName& file,
+                     const std::error_code& error) {
+  showError(platform, concatText(what, "\n", file.toText(), "\n", texts::reason, errorText(error)));
+}
+
+// One sheet: today's behaviour, with its score.
+void finishOneSheet(Platform& platform, const SheetResult& result) {
+  const SheetMarks& marks = result.marks;
+  switch (result.status) {
+    case SheetStatus::Empty:
+      return;
+    case SheetStatus::AlreadyReviewed:
+      platform.setControlText(Control::提示编辑框, texts::alreadyReviewed);
+      platform.openDocument(result.path);
+      return;
+    case SheetStatus::NoQuestionInKey:
+      // A sheet marked against the wrong key must not be told it is all right.
+      showError(platform, concatText(texts::noQuestionInKey, result.path.toText()));
+      return;
+    case SheetStatus::Unreadable:
+      reportFileError(platform, texts::cannotReadSheet, result.path, result.error);
+      return;
+    case SheetStatus::Unwritable:
+      reportFileError(platform, texts::cannotWriteReview, result.path, result.error);
+      return;
+    case SheetStatus::Marked:
+      break;
   }
-  Bytes content = concatText(header, *old);
-  old.reset();
-  const WriteResult written = writeFileBytes(sheet, content);
-  if (!written) {
-    reportFailure(platform, kCannotWrite, sheet, written.errorCode);
-    return false;
+  if (marks.count(Outcome::NotInKey) > 0) {
+    Text numbers;
+    for (const QuestionMark& mark : marks.questions) {
+      if (mark.outcome != Outcome::NotInKey) continue;
+      if (!numbers.empty()) numbers += ",";
+      numbers += mark.number;
+    }
+    platform.messageBox(concatText(texts::someNotInKey, numbers), texts::markFailedTitle,
+                        MessageIcon::Information, MessageButtons::Ok, Modality::System);
   }
-  return true;
+  platform.setControlText(Control::提示编辑框,
+                          concatText(texts::score, intToText(marks.count(Outcome::Right)), "/",
+                                     intToText(marks.inKey())));
+  platform.openDocument(result.path);
 }
 
 }  // namespace
 
-void markSheet(Platform& platform, Session& session) {
-  MarkSettings settings;
-  settings.bankSeparator = platform.getControlText(Control::题库分隔符);
-  settings.optionLabels = splitText(platform.getControlText(Control::题标编辑框), ",");
-  settings.answerLetters = splitText(platform.getControlText(Control::填写格式编辑框), ",");
+void markSheet(Platform& platform, PickedFolder& folder) {
+  const Settings settings = readSettings(platform);
 
-  // Both dialogs are always shown, the key first; each file's text is dropped as soon as
-  // it is split.
-  const TextList keyLines = splitLines(pickTextFile(platform, session, kKeyPrompt));
-  TextList sheetLines = splitLines(pickTextFile(platform, session, kSheetPrompt));
-  if (listSize(sheetLines) == 0 || listSize(keyLines) == 0) return;
+  // Both dialogs are always shown, the key first. A cancelled dialog gives its prompt
+  // as a file name in the current folder, which a file may really be called.
+  const std::optional<FileName> pickedKey =
+      folder.pickFile(platform, texts::keyPrompt, textFileFilters());
+  std::vector<FileName> sheets = folder.pickFiles(platform, texts::sheetPrompt, textFileFilters());
+  const bool sheetsPicked = !sheets.empty();
+  if (!sheetsPicked) sheets.push_back(folder.resolve(FileName::fromText(texts::sheetPrompt)));
 
-  settings.leftWrap = platform.getControlText(Control::左包裹答案符号);
-  settings.rightWrap = platform.getControlText(Control::右包裹答案符号);
-  const MarkOutcome outcome = markLines(keyLines, std::move(sheetLines), settings);
-
-  if (outcome.alreadyReviewed) {
-    platform.setControlText(Control::提示编辑框, kAlreadyReviewed);
-    platform.openDocument(session.lastSheetPath);
+  const FileName keyName =
+      pickedKey ? *pickedKey : folder.resolve(FileName::fromText(texts::keyPrompt));
+  FileResult<TextFile> key = readTextFile(keyName);
+  if (!key) {
+    if (pickedKey) reportFileError(platform, texts::cannotReadKey, keyName, key.error());
     return;
   }
-  if (writeReview(platform, session.lastSheetPath, reviewHeader(outcome))) {
-    platform.openDocument(session.lastSheetPath);
+  if (key.value().empty()) return;
+
+  std::vector<SheetResult> results = reviewSheetFiles(key.value(), sheets, settings);
+  if (results.size() == 1) {
+    // A sheet that was never picked and cannot be read is a cancel, not a failure.
+    if (!sheetsPicked && results.front().status == SheetStatus::Unreadable) return;
+    finishOneSheet(platform, results.front());
+    return;
   }
-  session.lastSheetPath = FileName();
+  finishClass(platform, folder, key.value(), results);
 }
 
 }  // namespace drill

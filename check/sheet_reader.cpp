@@ -49,6 +49,11 @@ Text extractOptionText(std::string_view optionLine, std::string_view label) {
   return textBetween(normalizeAnswer(optionLine), label, blankText(2));
 }
 
+std::optional<Text> extractRawOptionText(std::string_view optionLine, std::string_view label) {
+  if (label.empty() || findText(optionLine, label) < 1) return std::nullopt;
+  return textBetween(optionLine, label, blankText(2));
+}
+
 Text extractPupilAnswer(std::string_view rewrittenLine, std::string_view leftWrap,
                         std::string_view rightWrap) {
   return textBetween(toHalfWidth(rewrittenLine), concatText(leftWrap, leftWrap),

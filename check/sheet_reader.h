@@ -5,6 +5,7 @@
 // on by sheets that the pupil has edited freely.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "core/text.h"
@@ -48,6 +49,12 @@ Text extractQuestion(std::string_view rewrittenLine, std::string_view bankSepara
 // half-width option line), in that normal form, up to the two blanks that end it.
 // Example: extractOptionText("a:x  b:ｙz  ", "B:") == "YZ".
 Text extractOptionText(std::string_view optionLine, std::string_view label);
+
+// The option text under `label` exactly as it stands on the line, up to the two
+// blanks that end it; nullopt when the label does not occur on the line as it is (a
+// retyped label is found only in the folded form, by extractOptionText).
+// Example: extractRawOptionText("A:“qs”  B:x  ", "A:") == "“qs”".
+std::optional<Text> extractRawOptionText(std::string_view optionLine, std::string_view label);
 
 // The pupil's answer between the doubled wraps of a rewritten line, converted to half
 // width and nothing else. Example: extractPupilAnswer("3//q((ｂ))", "(", ")") == "b".

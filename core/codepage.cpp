@@ -38,7 +38,7 @@ UConverter* cp936Converter() {
 
 }  // namespace
 
-std::string cp936ToUtf8(std::string_view text) {
+std::string innerToUtf8(std::string_view text) {
   if (text.empty()) return std::string();
   UConverter* converter = cp936Converter();
   if (converter == nullptr) return std::string();
@@ -64,7 +64,7 @@ std::string cp936ToUtf8(std::string_view text) {
   return utf8;
 }
 
-Text utf8ToCp936(std::string_view utf8) {
+Text utf8ToInner(std::string_view utf8) {
   if (utf8.empty()) return Text();
   UConverter* converter = cp936Converter();
   if (converter == nullptr) return Text();
@@ -90,4 +90,8 @@ Text utf8ToCp936(std::string_view utf8) {
   return out;
 }
 
+}  // namespace drill
+
+namespace drill {
+Text innerToCp936(std::string_view text) { return Text(text); }
 }  // namespace drill

@@ -20,7 +20,7 @@ namespace drill {
 template <typename T>
 class [[nodiscard]] FileResult {
  public:
-  FileResult(T value) : value_(std::move(value)) {}  // NOLINT: implicit on purpose
+  FileResult(T value) : value_(std::move(value)) {}     // NOLINT: implicit on purpose
   FileResult(std::error_code error) : error_(error) {}  // NOLINT
 
   bool ok() const { return !error_; }

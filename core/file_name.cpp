@@ -6,10 +6,22 @@
 #include "core/codepage.h"
 
 namespace drill {
+namespace {
 
-FileName FileName::fromText(std::string_view cp936) {
+// Windows takes both separators; elsewhere a backslash is an ordinary character.
+size_t lastSeparator(const std::string& name) {
+#ifdef _WIN32
+  return name.find_last_of("/\\");
+#else
+  return name.rfind('/');
+#endif
+}
+
+}  // namespace
+
+FileName FileName::fromText(std::string_view text) {
   FileName name;
-  name.native_ = cp936ToUtf8(cp936);
+  name.native_ = innerToUtf8(text);
   return name;
 }
 
@@ -19,6 +31,29 @@ FileName FileName::fromNative(std::string native) {
   return name;
 }
 
-Text FileName::toText() const { return utf8ToCp936(native_); }
+Text FileName::toText() const { return utf8ToInner(native_); }
+
+FileName FileName::child(const FileName& name) const {
+  if (native_.empty()) return name;
+  const char last = native_.back();
+  const bool endsInSeparator = last == '/'
+#ifdef _WIN32
+                               || last == '\\'
+#endif
+      ;
+  return fromNative(endsInSeparator ? native_ + name.native_ : native_ + "/" + name.native_);
+}
+
+FileName FileName::folder() const {
+  const size_t at = lastSeparator(native_);
+  if (at == std::string::npos) return FileName();
+  // The root keeps its separator: the folder of "/a" is "/".
+  return fromNative(native_.substr(0, at == 0 ? 1 : at));
+}
+
+FileName FileName::leaf() const {
+  const size_t at = lastSeparator(native_);
+  return at == std::string::npos ? *this : fromNative(native_.substr(at + 1));
+}
 
 }  // namespace drill

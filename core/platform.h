@@ -71,8 +71,7 @@ class Platform {
 
   // Shows a modal message box and waits for the answer.
   virtual MessageAnswer messageBox(std::string_view message, std::string_view title,
-                                   MessageIcon icon, MessageButtons buttons,
-                                   Modality modality) = 0;
+                                   MessageIcon icon, MessageButtons buttons, Modality modality) = 0;
 
   // Puts the text on the clipboard; false when the clipboard cannot be had.
   virtual bool setClipboardText(std::string_view text) = 0;

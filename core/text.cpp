@@ -142,24 +142,31 @@ TextList splitText(std::string_view text, std::string_view separator) {
   return pieces;
 }
 
-TextList splitLines(std::string_view text) {
+std::vector<std::string_view> splitLineViews(std::string_view text) {
   // Every LF ends a line, even one after a stray lead byte: in code page 936 LF and CR
   // are never trail bytes, and one broken character must not merge two lines.
-  TextList lines;
-  lines.items().reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  std::vector<std::string_view> lines;
+  lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   size_t lineStart = 0;
   while (lineStart < text.size()) {
     const void* found = std::memchr(text.data() + lineStart, '\n', text.size() - lineStart);
     if (found == nullptr) {
-      lines.items().emplace_back(text.substr(lineStart));
+      lines.push_back(text.substr(lineStart));
       break;
     }
     const size_t lf = static_cast<size_t>(static_cast<const char*>(found) - text.data());
     size_t lineEnd = lf;
     if (lineEnd > lineStart && text[lineEnd - 1] == '\r') --lineEnd;
-    lines.items().emplace_back(text.substr(lineStart, lineEnd - lineStart));
+    lines.push_back(text.substr(lineStart, lineEnd - lineStart));
     lineStart = lf + 1;
   }
+  return lines;
+}
+
+TextList splitLines(std::string_view text) {
+  const std::vector<std::string_view> views = splitLineViews(text);
+  TextList lines;
+  lines.items().assign(views.begin(), views.end());
   return lines;
 }
 
@@ -213,5 +220,43 @@ int compareText(std::string_view a, std::string_view b) {
 Bytes textToBytes(std::string_view text) { return Bytes(text); }
 
 Text bytesToText(std::string_view bytes) { return Text(bytes.substr(0, bytes.find('\0'))); }
+
+Text trimBlanks(std::string_view text) {
+  size_t begin = text.size(), end = 0;
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t length = charLength(text, pos);
+    const std::string_view c = text.substr(pos, length);
+    if (c != " " && c != "\t" && c != "\xa1\xa1") {
+      begin = std::min(begin, pos);
+      end = pos + length;
+    }
+    pos += length;
+  }
+  return begin < end ? Text(text.substr(begin, end - begin)) : Text();
+}
+
+size_t textEnd(std::string_view bytes) {
+  const char* data = bytes.data();
+  const size_t size = bytes.size();
+  auto next = [&](char byte, size_t from) -> size_t {
+    const void* p = from < size ? std::memchr(data + from, byte, size - from) : nullptr;
+    return p ? static_cast<size_t>(static_cast<const char*>(p) - data) : size;
+  };
+  size_t known = 0;  // a known character start: everything before it has been walked
+  size_t nextNul = next('\0', 0);
+  size_t nextCtrlZ = next('\x1a', 0);
+  for (;;) {
+    const size_t candidate = std::min(nextNul, nextCtrlZ);
+    if (candidate == size) return size;
+    const bool onStart = startsCharacter(bytes, known, candidate);
+    // NUL is never a trail byte of a proper character: after a lead byte it ends the
+    // text before that lead byte.
+    if (candidate == nextNul) return onStart ? candidate : candidate - 1;
+    if (onStart) return candidate;
+    // A trail byte 0x1A: the character ends with it, the walk goes on after it.
+    known = candidate + 1;
+    nextCtrlZ = next('\x1a', candidate + 1);
+  }
+}
 
 }  // namespace drill

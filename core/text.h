@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/list.h"
 
@@ -55,6 +56,8 @@ TextList splitText(std::string_view text, std::string_view separator);
 // is not part of the line. Otherwise as splitText: no empty last line after a final
 // break, an empty line for a blank line. Example: splitLines("a\nb\r\n\r\nc") == {"a","b","","c"}.
 TextList splitLines(std::string_view text);
+// The same lines as views into `text`, which must outlive them.
+std::vector<std::string_view> splitLineViews(std::string_view text);
 
 // ASCII a-z upper-cased; double-byte characters (their trail bytes too) unchanged.
 // Example: toUpperText("abcａ") == "ABCａ".
@@ -63,6 +66,10 @@ Text toUpperText(std::string_view text);
 // Folds full-width forms (row A3), the ideographic space, "～", "☆" and "★" to one byte.
 // Never lengthens a text. Example: toHalfWidth("（Ａ）") == "(A)".
 Text toHalfWidth(std::string_view text);
+
+// The text without blanks at either end: ASCII space, tab and the full-width blank
+// "　" (A1 A1). Blanks inside stay. Example: trimBlanks("　 A B\t") == "A B".
+Text trimBlanks(std::string_view text);
 
 // n spaces; empty for n <= 0.
 Text blankText(int32_t n);
@@ -84,5 +91,11 @@ Bytes textToBytes(std::string_view text);
 
 // The bytes up to, not including, the first NUL.
 Text bytesToText(std::string_view bytes);
+
+// Where the text held in `bytes` ends: before the first NUL or Ctrl-Z (0x1A) that
+// stands as a character of its own, or before a lead byte whose next byte is NUL; the
+// size of `bytes` when there is none. A 0x1A that is the trail byte of a two-byte
+// character ends nothing. Example: textEnd("ab\x1a" "cd") == 2.
+size_t textEnd(std::string_view bytes);
 
 }  // namespace drill

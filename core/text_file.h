@@ -20,7 +20,7 @@ class TextFile {
   // Decodes `bytes` (any encoding detectEncoding knows), cuts the text at its end
   // (textEnd: a NUL or Ctrl-Z standing alone) and splits it into lines (splitLines'
   // rules: CR LF or LF, no empty last line after a final break).
-  static TextFile fromBytes(std::string_view bytes);
+  static TextFile fromBytes(Bytes bytes);
   // The same for a text that is already in the inner form, as code page 936.
   static TextFile fromText(Text text);
 

@@ -19,10 +19,10 @@ struct Rgb {
 
 struct ControlSpec {
   ControlKind kind;
-  std::string_view formName;  // UTF-8, e.g. "提示编辑框"
-  int x, y, width, height;    // in the client area
-  std::string_view text;      // the text it opens with, inner form
-  bool tabStop;               // reached by Tab (in table order)
+  std::string_view formName;       // UTF-8, e.g. "提示编辑框"
+  int x, y, width, height;         // in the client area
+  std::string_view text;           // the text it opens with, inner form
+  bool tabStop;                    // reached by Tab (in table order)
   std::optional<Control> control;  // the edit box handlers address, if any
 };
 

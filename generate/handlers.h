@@ -3,14 +3,14 @@
 
 #include "core/picked_folder.h"
 #include "core/platform.h"
-#include "generate/question_bank.h"
+#include "core/text_file.h"
 #include "generate/random_source.h"
 
 namespace drill {
 
 // What the window keeps between generation clicks: the imported bank.
 struct GenerationState {
-  QuestionBank bank;
+  TextFile bank;
 };
 
 // 导入题目: loads the picked bank file, or the built-in bank when the dialog is cancelled

@@ -1,53 +1,41 @@
 // 导入题目: the question bank import.
-#include "core/file.h"
-#include "core/list.h"
 #include "core/number.h"
 #include "core/text.h"
+#include "core/texts.h"
 #include "data/default_bank.h"
+#include "generate/bank_report.h"
 #include "generate/handlers.h"
 
 namespace drill {
 
-namespace {
-
-// Stands in the dialog's file-name box: pick the bank to shuffle, or cancel for the
-// built-in one.
-constexpr std::string_view kPrompt =
-    "\xd0\xe8\xb4\xf2\xc2\xd2\xcc\xe2\xbf\xe2\xce\xc4\xb1\xbe\xce\xc4\xbc\xfe,\xc8\xa1\xcf\xfb"
-    "\xce\xaa\xc4\xac\xc8\xcf.";  // 需打乱题库文本文件,取消为默认.
-constexpr std::string_view kFilter =
-    "\xce\xc4\xb1\xbe\xce\xc4\xbc\xfe(*.txt)|*.txt|\xcb\xf9\xd3\xd0\xce\xc4\xbc\xfe(*.*)|*.*";
-// 文本文件(*.txt)|*.txt|所有文件(*.*)|*.*
-constexpr std::string_view kFileRead = "\xbf\xc9\xc9\xfa\xb3\xc9\xcf\xb0\xcc\xe2";  // 可生成习题
-constexpr std::string_view kDefaultRead = "\xd2\xd1\xb5\xbc\xc8\xeb\xc4\xac\xc8\xcf";  // 已导入默认
-
-}  // namespace
-
-void importQuestionBank(Platform& platform, Session& session) {
-  // Whether the user confirmed is not asked: after a cancel the prompt itself is tried
-  // as a file name, and a file of that name is a bank like any other.
-  const FileName name = platform.showOpenFileDialog(kPrompt, kFilter);
+void importQuestionBank(Platform& platform, PickedFolder& folder, GenerationState& state) {
+  const std::optional<FileName> picked =
+      folder.pickFile(platform, texts::bankPrompt, textFileFilters());
 
   // The old bank goes first, so that a large bank is never held twice.
-  session.questionBank = TextList();
+  state.bank = TextFile();
 
-  FileNumber file = openFile(name);
-  const bool fromFile = file != 0;
-  if (!fromFile) {
-    // The built-in bank takes the same road as a file, through an in-memory one, so it
-    // ends at the same NUL or Ctrl-Z rules.
-    file = openMemoryFile();
-    writeText(file, bytesToText(defaultBank()));
-    seekToStart(file);
+  // After a cancel the prompt itself is tried as a file name, and a file of that name
+  // is a bank like any other; when there is none, the built-in bank is loaded.
+  const FileName name = picked ? *picked : folder.resolve(FileName::fromText(texts::bankPrompt));
+  FileResult<TextFile> file = readTextFile(name);
+  if (!file && picked) {
+    platform.messageBox(concatText(texts::cannotReadBank, name.toText(), "\n", texts::reason,
+                                   errorText(file.error())),
+                        texts::importFailedTitle, MessageIcon::Error, MessageButtons::Ok,
+                        Modality::System);
+    platform.setControlText(Control::提示编辑框, texts::defaultStatus);
+    return;
   }
-  {
-    // Banks saved with LF alone still read as lines.
-    const Text text = readAllText(file);
-    closeFile(file);
-    session.questionBank = splitLines(text);
-  }
-  platform.setControlText(Control::提示编辑框, fromFile ? kFileRead : kDefaultRead);
-  platform.setControlText(Control::抽提数编辑框, intToText(listSize(session.questionBank)));
+  const bool fromFile = file.ok();
+  state.bank = fromFile ? std::move(file.value()) : TextFile::fromText(Text(defaultBank()));
+
+  platform.setControlText(Control::提示编辑框, fromFile ? texts::fileRead : texts::defaultRead);
+  platform.setControlText(Control::抽提数编辑框,
+                          intToText(static_cast<int32_t>(state.bank.lines().size())));
+  // What will go wrong with this bank, so that the teacher can mend it first.
+  platform.setControlText(Control::样本编辑框,
+                          bankReport(state.bank.lines(), readSettings(platform)));
 }
 
 }  // namespace drill

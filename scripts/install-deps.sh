@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git python3
   libgtest-dev libbenchmark-dev libicu-dev
   clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-translations-l10n

@@ -1,18 +1,21 @@
 // A scripted stand-in for the window and the desktop, for handler tests.
 //
-// Control texts start at the window's defaults; dialogs and message boxes answer from
+// Control texts start at the window's defaults (the ones the window takes); dialogs and message boxes answer from
 // queues the test fills; every call that reaches the outside world is recorded in order.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/codepage.h"
 #include "core/platform.h"
+#include "core/settings.h"
 
 namespace drill::testing {
 
@@ -21,34 +24,33 @@ inline Text gbk(std::string_view utf8) { return utf8ToCp936(utf8); }
 
 class FakePlatform : public Platform {
  public:
-  // One scripted answer of the open-file dialog: a confirmed native path, or cancel.
+  // One scripted answer of an open-file dialog: confirmed native paths (several for the
+  // multi-file dialog), or cancel.
   struct DialogAnswer {
     bool confirmed = false;
-    std::string nativePath;  // used when confirmed
+    std::string nativePath;              // used when confirmed
+    std::vector<std::string> morePaths;  // further files, for the multi-file dialog
   };
   struct DialogCall {
     Text initialName;
-    Text filter;
+    std::vector<FileFilter> filters;
+    FileName folder;
+    bool multiple = false;
   };
   struct MessageCall {
     Text message;
-    int flags = 0;
     Text title;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    Modality modality = Modality::Application;
   };
 
   FakePlatform() {
-    texts[Control::提示编辑框] = gbk("未导入题库");
-    texts[Control::生成数编辑框] = "1";
-    texts[Control::题库分隔符] = "//";
-    texts[Control::题标编辑框] = "A:,B:,C:,D:";
-    texts[Control::抽提数编辑框] = "30";
-    texts[Control::左包裹答案符号] = "(";
-    texts[Control::右包裹答案符号] = ")";
-    texts[Control::样本编辑框] =
-        gbk("如果取题数小于载入文本题目总数,则随机抽题生成.\r\n"
-            "防止作弊,每次生成都会自动打乱题目顺序及其答案.\r\n"
-            "直接核对识别选项答案,可对不同打乱习题经行核对.\r\n");
-    texts[Control::填写格式编辑框] = "A,B,C,D";
+    for (Control c : {Control::提示编辑框, Control::生成数编辑框, Control::题库分隔符,
+                      Control::题标编辑框, Control::抽提数编辑框, Control::左包裹答案符号,
+                      Control::右包裹答案符号, Control::样本编辑框, Control::填写格式编辑框}) {
+      texts[c] = Text(defaultControlText(c));
+    }
   }
 
   Text getControlText(Control control) override { return texts[control]; }
@@ -61,29 +63,38 @@ class FakePlatform : public Platform {
     appendCalls.push_back({control, Text(text)});
   }
 
-  FileName showOpenFileDialog(std::string_view initialName, std::string_view filter) override {
-    dialogCalls.push_back({Text(initialName), Text(filter)});
-    DialogAnswer answer;
-    if (!dialogAnswers.empty()) {
-      answer = dialogAnswers.front();
-      dialogAnswers.pop_front();
-    }
-    if (answer.confirmed) return FileName::fromNative(answer.nativePath);
-    return FileName::fromText(initialName);
+  std::optional<FileName> showOpenFileDialog(std::string_view initialName,
+                                             std::span<const FileFilter> filters,
+                                             const FileName& folder) override {
+    const DialogAnswer answer = nextAnswer(initialName, filters, folder, false);
+    if (!answer.confirmed) return std::nullopt;
+    return FileName::fromNative(answer.nativePath);
   }
 
-  int messageBox(std::string_view message, int flags, std::string_view title) override {
-    messages.push_back({Text(message), flags, Text(title)});
-    if (messageAnswers.empty()) return mbResult::kOk;
-    int answer = messageAnswers.front();
+  std::vector<FileName> showOpenFilesDialog(std::string_view initialName,
+                                            std::span<const FileFilter> filters,
+                                            const FileName& folder) override {
+    const DialogAnswer answer = nextAnswer(initialName, filters, folder, true);
+    std::vector<FileName> files;
+    if (!answer.confirmed) return files;
+    files.push_back(FileName::fromNative(answer.nativePath));
+    for (const std::string& path : answer.morePaths) files.push_back(FileName::fromNative(path));
+    return files;
+  }
+
+  MessageAnswer messageBox(std::string_view message, std::string_view title, MessageIcon icon,
+                           MessageButtons buttons, Modality modality) override {
+    messages.push_back({Text(message), Text(title), icon, buttons, modality});
+    if (messageAnswers.empty()) return MessageAnswer::Ok;
+    const MessageAnswer answer = messageAnswers.front();
     messageAnswers.pop_front();
     return answer;
   }
 
-  int setClipboardText(std::string_view text) override {
+  bool setClipboardText(std::string_view text) override {
     clipboardCalls.push_back(Text(text));
     clipboard = Text(text);
-    return 1;
+    return true;
   }
 
   bool openDocument(const FileName& path) override {
@@ -99,8 +110,8 @@ class FakePlatform : public Platform {
 
   // Scripted inputs.
   std::map<Control, Text> texts;
-  std::deque<DialogAnswer> dialogAnswers;  // empty queue: cancel
-  std::deque<int> messageAnswers;          // empty queue: OK (0)
+  std::deque<DialogAnswer> dialogAnswers;   // empty queue: cancel
+  std::deque<MessageAnswer> messageAnswers;  // empty queue: OK
   uint32_t tick = 1000;
 
   // Recorded outputs.
@@ -112,6 +123,20 @@ class FakePlatform : public Platform {
   Text clipboard;
   std::vector<FileName> openedDocuments;
   std::vector<Text> openedPages;
+
+ private:
+  DialogAnswer nextAnswer(std::string_view initialName, std::span<const FileFilter> filters,
+                          const FileName& folder, bool multiple) {
+    dialogCalls.push_back(
+        {Text(initialName), std::vector<FileFilter>(filters.begin(), filters.end()), folder,
+         multiple});
+    DialogAnswer answer;
+    if (!dialogAnswers.empty()) {
+      answer = dialogAnswers.front();
+      dialogAnswers.pop_front();
+    }
+    return answer;
+  }
 };
 
 }  // namespace drill::testing

@@ -1,0 +1,48 @@
+// Marking sheet files against one key: reading, marking and writing each review, with no
+// window. The window and the command line both mark through here.
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "check/mark_answers.h"
+#include "core/file_name.h"
+#include "core/settings.h"
+#include "core/text_file.h"
+
+namespace drill {
+
+enum class SheetStatus {
+  Marked,           // the header was written
+  AlreadyReviewed,  // the sheet carries a header already: left alone
+  Empty,            // the file holds no line: left alone
+  NoQuestionInKey,  // none of its questions is in the key: left alone
+  Unreadable,       // `error` says why
+  Unwritable,       // `error` says why; the sheet is unchanged
+};
+
+struct SheetResult {
+  FileName path;
+  SheetStatus status = SheetStatus::Empty;
+  std::error_code error;
+  SheetMarks marks;
+};
+
+// The bytes of a marked sheet: the header, in the sheet's own encoding, after the
+// sheet's byte-order mark if it has one, then the old bytes exactly as they were.
+// Example: for UTF-16 LE bytes "FF FE 61 00" the header goes in as UTF-16 LE after FF FE.
+Bytes reviewedSheetBytes(std::string_view oldBytes, std::string_view header);
+
+// Marks every sheet in turn against `key` (read and indexed once). Each header goes in
+// front of the sheet's bytes as they are on disk at the moment of writing, and each
+// file is replaced atomically; a sheet that fails is reported in its result and the
+// rest go on.
+std::vector<SheetResult> reviewSheetFiles(const TextFile& key, std::span<const FileName> sheets,
+                                          const Settings& settings);
+
+// The user's words for a result that is not Marked: "原已批阅,跳过", the system's reason, ...
+Text describeFailure(const SheetResult& result);
+
+}  // namespace drill

@@ -1,0 +1,31 @@
+// A text file read whole, its lines as views into one buffer.
+#include "core/text_file.h"
+
+namespace drill {
+TextFile TextFile::fromBytes(Bytes bytes) {
+  const Encoding encoding = detectEncoding(bytes);
+  // Code page 936 is already the inner form: the buffer is kept, not copied.
+  TextFile file =
+      encoding == Encoding::Cp936
+          ? fromText(std::move(bytes))
+          : fromText(decodeText(std::string_view(bytes).substr(byteOrderMarkLength(encoding)),
+                                encoding));
+  file.encoding_ = encoding;
+  return file;
+}
+
+TextFile TextFile::fromText(Text text) {
+  TextFile file;
+  text.resize(textEnd(text));
+  file.text_ = std::make_unique<const Text>(std::move(text));
+  file.lines_ = splitLineViews(*file.text_);
+  return file;
+}
+
+FileResult<TextFile> readTextFile(const FileName& name) {
+  FileResult<Bytes> bytes = readFileBytes(name);
+  if (!bytes) return bytes.error();
+  return TextFile::fromBytes(std::move(bytes.value()));
+}
+
+}  // namespace drill

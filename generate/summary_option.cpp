@@ -1,0 +1,33 @@
+// Summary options; see summary_option.h.
+#include "generate/summary_option.h"
+
+#include "core/text.h"
+#include "core/texts.h"
+
+namespace drill {
+
+std::span<const SummaryRule> summaryRules() {
+  using M = SummaryRule::Match;
+  static const SummaryRule kRules[] = {
+      {M::Prefix, texts::summaryPrefixAbove}, {M::Prefix, texts::summaryPrefixStated},
+      {M::Whole, texts::summaryAllRight},     {M::Whole, texts::summaryAllWrong},
+      {M::Whole, texts::summaryAllAre},       {M::Whole, texts::summaryNoneAre},
+      {M::Whole, texts::summaryAllCorrect},   {M::Whole, texts::summaryAllIncorrect},
+      {M::Whole, texts::summaryAllTrue},      {M::Whole, texts::summaryAllFalse},
+  };
+  return kRules;
+}
+
+bool isSummaryOption(std::string_view answer) {
+  // The fold first: a full-width blank becomes an ASCII one and is trimmed with the rest.
+  const Text folded = trimBlanks(toHalfWidth(answer));
+  for (const SummaryRule& rule : summaryRules()) {
+    if (rule.match == SummaryRule::Match::Whole ? folded == rule.text
+                                                : folded.starts_with(rule.text)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace drill

@@ -1,0 +1,24 @@
+// Summary options such as "以上都对", which refer to the options above them and so must
+// stay after them on a sheet.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace drill {
+
+// How a summary option is recognised: its text starts with, or is exactly, `text`.
+struct SummaryRule {
+  enum class Match { Prefix, Whole } match;
+  std::string_view text;
+};
+
+// The rules, in one table.
+std::span<const SummaryRule> summaryRules();
+
+// True when `answer`, without surrounding blanks and after the half-width fold, starts
+// with "以上" or "上述" or is one of "都对", "都不对", "都是", "都不是", "全对", "全错",
+// "全部正确", "全部错误". Example: isSummaryOption(" 以上都对") == true.
+bool isSummaryOption(std::string_view answer);
+
+}  // namespace drill
