@@ -10,7 +10,7 @@
 #include <functional>
 #include <sstream>
 
-#include "app/about.h"
+#include "core/about.h"
 #include "app/main_window.h"
 #include "check/handlers.h"
 #include "generate/handlers.h"
