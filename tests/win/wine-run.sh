@@ -4,8 +4,9 @@
 # Usage: wine-run.sh PREFIX PROGRAM.exe [ARGUMENTS...]
 #   PREFIX: the Wine prefix to use, a folder inside the build folder. It is made on the
 #   first run (tests started at the same time wait for it) and kept for later runs.
-# No display: these tests open no window, and a Wine prefix must never be shared with a
-# test that does (see whole_program_wine.sh).
+# No display: windows made by these tests go to Wine's null display driver, which
+# creates them and shows nothing. A test with a real window has a prefix and screen of
+# its own (see whole_program_wine.sh).
 set -euo pipefail
 
 prefix=$1
@@ -25,8 +26,11 @@ unset DISPLAY WAYLAND_DISPLAY
 mkdir -p "$(dirname "$prefix")"
 {
   flock 9
-  if [ ! -f "$prefix/system.reg" ]; then
+  if [ ! -f "$prefix/.drill-ready" ]; then
     "$wine" wineboot -i >"$prefix.log" 2>&1 || { cat "$prefix.log" >&2; exit 1; }
+    "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >>"$prefix.log" 2>&1 ||
+      { cat "$prefix.log" >&2; exit 1; }
+    touch "$prefix/.drill-ready"
   fi
 } 9>"$prefix.lock"
 
