@@ -4,7 +4,7 @@
 
 #include "core/about.h"
 #include "app/main_window.h"
-#include "check/handlers.h"
+#include "check/marking_handler.h"
 
 namespace drill {
 

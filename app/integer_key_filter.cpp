@@ -7,9 +7,7 @@ namespace {
 
 // Only typed printable characters other than digits and "-" are refused: the text of
 // Delete (0x7F), Backspace and other control keys must reach the box.
-bool isRefusedCharacter(QChar c) {
-  return c.isPrint() && !(c >= u'0' && c <= u'9') && c != u'-';
-}
+bool isRefusedCharacter(QChar c) { return c.isPrint() && !(c >= u'0' && c <= u'9') && c != u'-'; }
 
 }  // namespace
 

@@ -16,6 +16,8 @@
 namespace drill {
 namespace {
 
+QColor qtColour(Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
+
 // The frame the window manager usually adds; used only to centre the outer window
 // before it is shown, when the real frame is not known yet.
 constexpr int kFrameWidth = 3;
@@ -41,7 +43,7 @@ void MainWindow::setUpWindow() {
   setFixedSize(drill::kClientWidth, drill::kClientHeight);
 
   QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, kBlack);
+  palette.setColor(QPalette::Window, qtColour(kBlack));
   setPalette(palette);
   setAutoFillBackground(true);
 }
@@ -126,8 +128,6 @@ void MainWindow::centreOnScreen() {
   // For a top-level widget, move() places the frame's top-left corner.
   move(outer.topLeft());
 }
-
-static QColor qtColour(Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 
 void MainWindow::addLabel(const QString& name, QRect place, const QString& text) {
   auto* label = new QLabel(text, this);

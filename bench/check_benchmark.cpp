@@ -14,7 +14,7 @@
 #include <string>
 #include <utility>
 
-#include "check/handlers.h"
+#include "check/marking_handler.h"
 #include "core/codepage.h"
 #include "core/platform.h"
 #include "core/session.h"

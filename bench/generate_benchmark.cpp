@@ -15,7 +15,7 @@
 #include "core/codepage.h"
 #include "core/platform.h"
 #include "core/session.h"
-#include "generate/handlers.h"
+#include "generate/generation_handlers.h"
 #include "generate/random_source.h"
 
 namespace drill {

@@ -156,6 +156,7 @@ SheetMarks markParsed(const ParsedSheet& sheet, std::span<const std::string_view
       const int32_t option = findAnswerOption(*options, correctAnswer, settings.letters);
       if (option == 0) continue;
       mark.rightLetter = listItem(settings.letters, option);
+      mark.keyLine = k;
       mark.keyQuestion = listItem(fields, 1);
       mark.correctAnswer = correctAnswer;
       if (comparableLetter(q.answer) == comparableLetter(mark.rightLetter)) {

@@ -26,9 +26,10 @@ struct QuestionMark {
   Text rightLetter;  // the letter that carries the key's correct answer; empty if none
   Outcome outcome = Outcome::NotInKey;
   // For class statistics, which count shuffled versions of one question together:
-  Text keyQuestion;    // field 1 of the key line that decided, as in the key
-  Text correctAnswer;  // field 2 of that key line
-  Text chosenOption;   // the text of the option under the pupil's letter; empty if none
+  int32_t keyLine = 0;  // the key line (1-based) that decided; 0 when none
+  Text keyQuestion;     // field 1 of that key line, as in the key
+  Text correctAnswer;   // field 2 of that key line
+  Text chosenOption;    // the text of the option under the pupil's letter; empty if none
 };
 
 struct SheetMarks {

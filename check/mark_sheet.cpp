@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "check/class_summary.h"
-#include "check/handlers.h"
+#include "check/marking_handler.h"
 #include "check/review_file.h"
 #include "core/number.h"
 #include "core/settings.h"

@@ -13,7 +13,7 @@
 #include "core/number.h"
 #include "core/text.h"
 #include "fuzz_support.h"
-#include "generate/handlers.h"
+#include "generate/generation_handlers.h"
 #include "reference_text.h"
 #include "support/fake_platform.h"
 

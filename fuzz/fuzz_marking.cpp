@@ -18,7 +18,7 @@
 #include <string_view>
 #include <utility>
 
-#include "check/handlers.h"
+#include "check/marking_handler.h"
 #include "check/marking.h"
 #include "check/pick_text_file.h"
 #include "check/sheet_reader.h"

@@ -4,7 +4,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/texts.h"
-#include "generate/handlers.h"
+#include "generate/generation_handlers.h"
 
 namespace drill {
 

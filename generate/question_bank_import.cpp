@@ -4,7 +4,7 @@
 #include "core/texts.h"
 #include "data/default_bank.h"
 #include "generate/bank_report.h"
-#include "generate/handlers.h"
+#include "generate/generation_handlers.h"
 
 namespace drill {
 

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   build-essential cmake ninja-build pkg-config git python3
-  libgtest-dev libbenchmark-dev libicu-dev
+  libgtest-dev libbenchmark-dev libicu-dev libcli11-dev
   clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-translations-l10n
   # a real window, its tests and screenshots

@@ -24,8 +24,8 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
 
-run_suite build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DDRILL_SANITIZE=ON -DDRILL_BUILD_BENCH=OFF
+run_suite build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRILL_WERROR=ON
+run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DDRILL_SANITIZE=ON -DDRILL_BUILD_BENCH=OFF -DDRILL_WERROR=ON
 # The fuzz targets (libFuzzer needs clang): each runs over its seeds and regression
 # inputs, then for a short fixed number of executions, so that they keep building and passing.
 run_suite build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

@@ -12,8 +12,8 @@
 
 #include "core/about.h"
 #include "app/main_window.h"
-#include "check/handlers.h"
-#include "generate/handlers.h"
+#include "check/marking_handler.h"
+#include "generate/generation_handlers.h"
 #include "tests/support/fake_platform.h"
 
 namespace drill {

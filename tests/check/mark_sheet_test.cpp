@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "check/handlers.h"
+#include "check/marking_handler.h"
 #include "check/pick_text_file.h"
 #include "core/file.h"
 #include "support/fake_platform.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "check/handlers.h"
+#include "check/marking_handler.h"
 #include "core/file_name.h"
 #include "core/list.h"
 #include "core/text.h"

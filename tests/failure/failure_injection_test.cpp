@@ -27,10 +27,10 @@
 #include <utility>
 #include <vector>
 
-#include "check/handlers.h"
+#include "check/marking_handler.h"
 #include "core/file.h"
 #include "data/default_bank.h"
-#include "generate/handlers.h"
+#include "generate/generation_handlers.h"
 #include "support/fake_platform.h"
 #include "support/temp_files.h"
 

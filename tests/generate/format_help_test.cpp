@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "generate/handlers.h"
+#include "generate/generation_handlers.h"
 #include "support/fake_platform.h"
 
 namespace drill {

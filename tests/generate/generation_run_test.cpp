@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "generate/handlers.h"
+#include "generate/generation_handlers.h"
 #include "sheet_path.h"
 #include "support/fake_platform.h"
 #include "support/temp_files.h"

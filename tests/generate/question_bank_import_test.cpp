@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/default_bank.h"
-#include "generate/handlers.h"
+#include "generate/generation_handlers.h"
 #include "support/fake_platform.h"
 #include "support/temp_files.h"
 

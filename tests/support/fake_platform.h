@@ -1,7 +1,8 @@
 // A scripted stand-in for the window and the desktop, for handler tests.
 //
-// Control texts start at the window's defaults (the ones the window takes); dialogs and message boxes answer from
-// queues the test fills; every call that reaches the outside world is recorded in order.
+// Control texts start at the window's defaults (the ones the window takes); dialogs and message
+// boxes answer from queues the test fills; every call that reaches the outside world is recorded in
+// order.
 #pragma once
 
 #include <cstdint>
@@ -110,7 +111,7 @@ class FakePlatform : public Platform {
 
   // Scripted inputs.
   std::map<Control, Text> texts;
-  std::deque<DialogAnswer> dialogAnswers;   // empty queue: cancel
+  std::deque<DialogAnswer> dialogAnswers;    // empty queue: cancel
   std::deque<MessageAnswer> messageAnswers;  // empty queue: OK
   uint32_t tick = 1000;
 
@@ -127,9 +128,9 @@ class FakePlatform : public Platform {
  private:
   DialogAnswer nextAnswer(std::string_view initialName, std::span<const FileFilter> filters,
                           const FileName& folder, bool multiple) {
-    dialogCalls.push_back(
-        {Text(initialName), std::vector<FileFilter>(filters.begin(), filters.end()), folder,
-         multiple});
+    dialogCalls.push_back({Text(initialName),
+                           std::vector<FileFilter>(filters.begin(), filters.end()), folder,
+                           multiple});
     DialogAnswer answer;
     if (!dialogAnswers.empty()) {
       answer = dialogAnswers.front();

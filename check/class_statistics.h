@@ -1,0 +1,54 @@
+// What a marked class did: per pupil, per question, and the questions to practise again.
+// Plain functions over the results of reviewSheetFiles.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "check/review_file.h"
+#include "core/text.h"
+#include "core/text_file.h"
+
+namespace drill {
+
+struct QuestionStatistics {
+  Text question;         // as in the key: all shuffled versions count together
+  Text correctAnswer;    // as in the key
+  int32_t keyLine = 0;   // the first key line that decided it, 1-based
+  int32_t answered = 0;  // pupils whose sheet asked it (and whose key line was found)
+  int32_t right = 0;
+  int32_t missed = 0;    // wrong or left blank
+  Text mostChosenWrong;  // the wrong option chosen most often (the first of equals)
+};
+
+struct ClassStatistics {
+  int32_t marked = 0, skipped = 0, failed = 0;
+  // Percent, the mean of the marked sheets' scores; 0 when none was marked.
+  double averageScore = 0;
+  // Lowest rate of right answers first; equal rates in the order first met.
+  std::vector<QuestionStatistics> questions;
+};
+
+// Counts over the sheets marked now (skipped and failed ones only count as such).
+ClassStatistics classStatistics(std::span<const SheetResult> results);
+
+// The per-pupil summary: UTF-8 with a byte-order mark, CR LF, a header row
+// 文件,题数,答对,答错,未答,不在答案中,得分,状态 and one row per sheet in the given order.
+// The numbers of a sheet that was not marked now stay empty.
+std::string pupilSummaryCsv(std::span<const SheetResult> results);
+
+// The per-question summary: 题目,正确答案,作答人数,答对人数,正确率,最常选错误答案.
+std::string questionSummaryCsv(const ClassStatistics& statistics);
+
+// The retry bank: the key line of every question someone missed, most-missed first, in
+// the key's own encoding (and byte-order mark), CR LF after each line. Empty when no
+// question was missed.
+Bytes retryBank(const ClassStatistics& statistics, const TextFile& key);
+
+// The output box's short summary: counts, the average score, the five most-missed
+// questions with their rates, and each sheet not marked with the reason.
+Text classReport(const ClassStatistics& statistics, std::span<const SheetResult> results);
+
+}  // namespace drill

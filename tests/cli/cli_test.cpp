@@ -1,0 +1,181 @@
+// drillsheets-cli through the real binary in temporary folders: its sheets equal the
+// window's for the same seed and settings, marking a folder, the import report, exit
+// codes and help.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/codepage.h"
+#include "core/number.h"
+#include "generate/generation_handlers.h"
+#include "support/fake_platform.h"
+#include "support/temp_files.h"
+
+extern char** environ;
+
+namespace drill {
+namespace {
+
+using testing::FakePlatform;
+using testing::gbk;
+using testing::readBytes;
+using testing::TempFolder;
+using testing::writeBytes;
+
+struct CliRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs the program with `args` (no shell), its output captured in files.
+CliRun runCli(const std::vector<std::string>& args) {
+  TempFolder capture;
+  const std::string outPath = capture.file("out"), errPath = capture.file("err");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  std::vector<std::string> all = {DRILL_CLI_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : all) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  CliRun run;
+  pid_t pid = 0;
+  if (posix_spawn(&pid, DRILL_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.out = readBytes(outPath);
+  run.err = readBytes(errPath);
+  return run;
+}
+
+const Text kBank =
+    gbk("3+4=//7//6//8//9\r\n"
+        "下列说法正确的是//以上都对//太阳东升//水往低处流//冬天冷\r\n"
+        "天空是什么颜色?//蓝色//红色//绿色//黄色\r\n"
+        "1+1=//2//3//4//5\r\n"
+        "一年有几个季节?//4个//3个//5个//6个\r\n"
+        "5-2=//3\r\n");
+
+TEST(Cli, SheetsEqualTheWindowsForTheSameSeedAndSettings) {
+  TempFolder folder;
+  writeBytes(folder.path() / "bank.txt", kBank);
+  std::filesystem::create_directory(folder.path() / "window");
+  std::filesystem::create_directory(folder.path() / "cli");
+
+  FakePlatform window;
+  window.tick = 4242;
+  window.texts[Control::生成数编辑框] = "3";
+  window.texts[Control::题标编辑框] = "a),b),c),d)";
+  window.dialogAnswers.push_back({true, folder.file("bank.txt"), {}});
+  PickedFolder picked(FileName::fromNative(folder.file("window")));
+  GenerationState state;
+  importQuestionBank(window, picked, state);
+  window.texts[Control::抽提数编辑框] = "5";  // the import put the bank's 6 there
+  RandomSource random([&window] { return window.tick; });
+  PickedFolder into(FileName::fromNative(folder.file("window")));
+  generateSheets(window, into, state, random);
+
+  const CliRun run =
+      runCli({"generate", folder.file("bank.txt"), "--seed", "4242", "--sheets", "3", "--questions",
+              "5", "--labels", "a),b),c),d)", "--out", folder.file("cli")});
+  EXPECT_EQ(run.status, 1) << "a line with too few answers was left out";
+  EXPECT_NE(run.err.find("5-2=//3"), std::string::npos);
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    const std::string name = "打乱的习题[" + std::to_string(n) + "].txt";
+    const std::string made = readBytes(folder.path() / "cli" / name);
+    EXPECT_FALSE(made.empty());
+    EXPECT_EQ(made, readBytes(folder.path() / "window" / name));
+  }
+
+  // The same seed again gives the same sheet; without one, the seed used is printed.
+  const std::string first = readBytes(folder.path() / "cli" / "打乱的习题[1].txt");
+  EXPECT_EQ(runCli({"generate", folder.file("bank.txt"), "--seed", "4242", "--questions", "5",
+                    "--labels", "a),b),c),d)", "--out", folder.file("cli")})
+                .status,
+            1);
+  EXPECT_EQ(readBytes(folder.path() / "cli" / "打乱的习题[1].txt"), first);
+  EXPECT_NE(runCli({"generate", folder.file("bank.txt"), "--out", folder.file("cli")})
+                .out.find("随机种子:"),
+            std::string::npos);
+}
+
+TEST(Cli, MarksAFolderOfSheetsAndWritesTheSummary) {
+  TempFolder folder;
+  writeBytes(folder.path() / "key.txt", kBank);
+  const Text sheet =
+      gbk("1:1+1=(B)\r\nA:3  B:2  C:4  D:5  \r\n2:天空是什么颜色?(A)\r\nA:红色  B:蓝色  C:绿色  "
+          "D:黄色  \r\n");
+  writeBytes(folder.path() / "a.txt", sheet);
+  const Text reviewed = concatText(gbk("已批阅,你的答案全部正确！\r\n"), sheet);
+  writeBytes(folder.path() / "b.txt", reviewed);
+  std::filesystem::create_directory(folder.path() / "c.txt");  // cannot be read as a sheet
+
+  const CliRun run =
+      runCli({"mark", folder.file("key.txt"), folder.file("a.txt"), folder.file("b.txt"),
+              folder.file("c.txt"), "--summary", folder.path().string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("a.txt 得分1/2"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("b.txt 原已批阅,跳过"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("c.txt"), std::string::npos) << run.err;
+  EXPECT_EQ(readBytes(folder.path() / "a.txt"),
+            concatText(gbk("已批阅,你的答案:2:A,\r\n已批阅,正确答案:2:B,\r\n"), sheet));
+  EXPECT_EQ(readBytes(folder.path() / "b.txt"), reviewed);
+  EXPECT_NE(run.out.find("-学生.csv"), std::string::npos);
+  EXPECT_NE(run.out.find("错题重练-"), std::string::npos);
+}
+
+TEST(Cli, CheckPrintsTheImportReport) {
+  TempFolder folder;
+  writeBytes(folder.path() / "bad.txt", kBank);
+  writeBytes(folder.path() / "good.txt", gbk("1+1=//2//3//4//5\r\n"));
+  const CliRun bad = runCli({"check", folder.file("bad.txt")});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.out, "答案少于题标数,生成时跳过:1行,第6行\r\n");
+  const CliRun good = runCli({"check", folder.file("good.txt")});
+  EXPECT_EQ(good.status, 0);
+  EXPECT_EQ(good.out, "题库共1题,未发现问题.\n");
+}
+
+TEST(Cli, ExitCodesAndHelp) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string inOut, inErr;
+  } cases[] = {
+      {{"--help"}, 0, "generate", ""},
+      {{"generate", "--help"}, 0, "--seed", ""},
+      {{"mark", "--help"}, 0, "--summary", ""},
+      {{"check", "--help"}, 0, "BANK", ""},
+      {{"--version"}, 0, "drillsheets-cli", ""},
+      {{}, 2, "", "subcommand"},
+      {{"generate"}, 2, "", "BANK"},
+      {{"generate", "x", "--sheets", "many"}, 2, "", "--sheets"},
+      {{"frobnicate"}, 2, "", ""},
+      {{"check", "/no/such/bank.txt"}, 1, "", "/no/such/bank.txt"},
+      {{"mark", "/no/such/key.txt", "/no/sheet.txt"}, 1, "", "/no/such/key.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.front() + " " + std::to_string(c.args.size()));
+    const CliRun run = runCli(c.args);
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    EXPECT_NE(run.out.find(c.inOut), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(c.inErr), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace drill
