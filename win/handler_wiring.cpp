@@ -1,6 +1,6 @@
 #include "win/handler_wiring.h"
 
-#include "check/handlers.h"
+#include "check/marking_handler.h"
 #include "core/about.h"
 
 namespace drill {

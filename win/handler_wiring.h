@@ -5,7 +5,7 @@
 
 #include "core/picked_folder.h"
 #include "core/platform.h"
-#include "generate/handlers.h"
+#include "generate/generation_handlers.h"
 #include "generate/random_source.h"
 #include "win/main_window.h"
 

@@ -30,6 +30,9 @@ mkdir -p "$(dirname "$prefix")"
     "$wine" wineboot -i >"$prefix.log" 2>&1 || { cat "$prefix.log" >&2; exit 1; }
     "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >>"$prefix.log" 2>&1 ||
       { cat "$prefix.log" >&2; exit 1; }
+    # The desktop process wineboot left running has no display at all; the next Wine
+    # program starts a new one with the null driver.
+    "$(dirname "$wine")/wineserver" -k >>"$prefix.log" 2>&1 || true
     touch "$prefix/.drill-ready"
   fi
 } 9>"$prefix.lock"
