@@ -21,9 +21,9 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir "$stage/drillsheets"
 x86_64-w64-mingw32-strip -o "$stage/drillsheets/drillsheets.exe" "$dir/win/drillsheets.exe"
-# An ASCII name: the zip folders of Windows 7 show other names garbled. Notepad before
-# Windows 10 reads a text file without a byte-order mark as ANSI,
-# and CR LF is what every Windows editor shows as line breaks.
+# An ASCII name: the zip folders of Windows 7 show other names garbled. A byte-order
+# mark, because Notepad before Windows 10 reads a text without one as ANSI; CR LF, which
+# every Windows editor shows as line breaks.
 {
   printf '\xef\xbb\xbf'
   sed 's/$/\r/' win/README-zh.txt
