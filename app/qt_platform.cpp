@@ -23,9 +23,9 @@
 namespace drill {
 namespace {
 
-QString fromCp936(std::string_view text) { return QString::fromStdString(cp936ToUtf8(text)); }
+QString fromInner(std::string_view text) { return QString::fromStdString(innerToUtf8(text)); }
 
-Text toCp936(const QString& text) { return utf8ToCp936(text.toStdString()); }
+Text toInner(const QString& text) { return utf8ToInner(text.toStdString()); }
 
 // CR LF is one line break in the output box; the widget keeps breaks as "\n".
 QString withWidgetBreaks(QString text) {
@@ -136,12 +136,12 @@ FileName nativeName(const QString& path) {
 QStringList nameFilters(std::span<const FileFilter> filters) {
   QStringList result;
   for (const FileFilter& filter : filters) {
-    QStringList patterns = fromCp936(filter.patterns).split(u';', Qt::SkipEmptyParts);
+    QStringList patterns = fromInner(filter.patterns).split(u';', Qt::SkipEmptyParts);
     for (QString& pattern : patterns) {
       pattern = pattern.trimmed();
       if (pattern == u"*.*") pattern = QStringLiteral("*");
     }
-    result.append(fromCp936(filter.description) + QStringLiteral(" (") + patterns.join(u' ') +
+    result.append(fromInner(filter.description) + QStringLiteral(" (") + patterns.join(u' ') +
                   u')');
   }
   return result;
@@ -151,18 +151,18 @@ QtPlatform::QtPlatform(MainWindow& window) : window_(window) {}
 
 Text QtPlatform::getControlText(Control control) {
   if (control == Control::样本编辑框) {
-    return toCp936(window_.样本编辑框->toPlainText().replace(u'\n', QStringLiteral("\r\n")));
+    return toInner(window_.样本编辑框->toPlainText().replace(u'\n', QStringLiteral("\r\n")));
   }
-  return toCp936(editBox(window_, control)->text());
+  return toInner(editBox(window_, control)->text());
 }
 
 void QtPlatform::setControlText(Control control, std::string_view text) {
   if (control == Control::样本编辑框) {
-    window_.样本编辑框->setPlainText(withWidgetBreaks(fromCp936(text)));
+    window_.样本编辑框->setPlainText(withWidgetBreaks(fromInner(text)));
     return;
   }
   QLineEdit* box = editBox(window_, control);
-  box->setText(fromCp936(text));
+  box->setText(fromInner(text));
   // A new text shows from its start, as the box does for the text it opens with.
   box->setCursorPosition(0);
 }
@@ -171,14 +171,14 @@ void QtPlatform::appendToEditBox(Control control, std::string_view text) {
   if (control != Control::样本编辑框) {
     QLineEdit* box = editBox(window_, control);
     box->end(false);
-    box->insert(fromCp936(text));
+    box->insert(fromInner(text));
     return;
   }
   QPlainTextEdit* box = window_.样本编辑框;
   // Works on the document directly, so the read-only setting does not stop it.
   QTextCursor cursor(box->document());
   cursor.movePosition(QTextCursor::End);
-  cursor.insertText(withWidgetBreaks(fromCp936(text)));
+  cursor.insertText(withWidgetBreaks(fromInner(text)));
   box->setTextCursor(cursor);
   box->ensureCursorVisible();
 }
@@ -203,7 +203,7 @@ static QStringList runOpenDialog(MainWindow& window, std::string_view initialNam
     dialog.setNameFilters(list);
     dialog.selectNameFilter(list.first());
   }
-  dialog.selectFile(fromCp936(initialName));
+  dialog.selectFile(fromInner(initialName));
   dialog.setWindowModality(Qt::ApplicationModal);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedFiles();
@@ -234,8 +234,8 @@ MessageAnswer QtPlatform::messageBox(std::string_view message, std::string_view 
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
     return MessageAnswer::NotShown;
   }
-  QMessageBox box(iconFor(icon), fromCp936(title.empty() ? texts::defaultMessageTitle : title),
-                  fromCp936(message), buttonsFor(buttons));
+  QMessageBox box(iconFor(icon), fromInner(title.empty() ? texts::defaultMessageTitle : title),
+                  fromInner(message), buttonsFor(buttons));
   box.setDefaultButton(firstButtonOf(buttons));
   // No owner window; application-modal so that no other click starts a handler meanwhile.
   box.setWindowModality(Qt::ApplicationModal);
@@ -250,7 +250,7 @@ MessageAnswer QtPlatform::messageBox(std::string_view message, std::string_view 
 bool QtPlatform::setClipboardText(std::string_view text) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (clipboard == nullptr) return false;
-  clipboard->setText(fromCp936(text), QClipboard::Clipboard);
+  clipboard->setText(fromInner(text), QClipboard::Clipboard);
   return true;
 }
 
@@ -260,7 +260,7 @@ bool QtPlatform::openDocument(const FileName& path) {
 }
 
 bool QtPlatform::openWebPage(std::string_view address) {
-  const QUrl url(fromCp936(address), QUrl::StrictMode);
+  const QUrl url(fromInner(address), QUrl::StrictMode);
   if (!url.isValid() || url.isRelative()) return false;
   return QDesktopServices::openUrl(url);
 }

@@ -1,4 +1,4 @@
-// Splitting, searching and reading a 64 MB bank of code-page-936 lines.
+// Splitting, searching, reading and converting a 64 MB bank of code-page-936 lines.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/codepage.h"
+#include "core/encoding.h"
 #include "core/file.h"
 #include "core/number.h"
 #include "core/text.h"
@@ -100,6 +102,46 @@ void BM_ReplaceSubtext(benchmark::State& state) {
   setBytes(state, text.size());
 }
 BENCHMARK(BM_ReplaceSubtext)->Unit(benchmark::kMillisecond);
+
+// Import of a UTF-8 bank: detection (a full validity scan), then conversion.
+void BM_ImportUtf8(benchmark::State& state) {
+  const std::string utf8 = innerToUtf8(bank());
+  for (auto _ : state) {
+    const Encoding encoding = detectEncoding(utf8);
+    benchmark::DoNotOptimize(decodeText(utf8, encoding));
+  }
+  setBytes(state, utf8.size());
+}
+BENCHMARK(BM_ImportUtf8)->Unit(benchmark::kMillisecond);
+
+void BM_Utf8ToInner(benchmark::State& state) {
+  const std::string utf8 = innerToUtf8(bank());
+  for (auto _ : state) benchmark::DoNotOptimize(utf8ToInner(utf8));
+  setBytes(state, utf8.size());
+}
+BENCHMARK(BM_Utf8ToInner)->Unit(benchmark::kMillisecond);
+
+void BM_InnerToUtf8(benchmark::State& state) {
+  const Text& text = bank();
+  for (auto _ : state) benchmark::DoNotOptimize(innerToUtf8(text));
+  setBytes(state, text.size());
+}
+BENCHMARK(BM_InnerToUtf8)->Unit(benchmark::kMillisecond);
+
+// Writing a code-page-936 sheet: a walk that finds no four-byte character.
+void BM_InnerToCp936(benchmark::State& state) {
+  const Text& text = bank();
+  for (auto _ : state) benchmark::DoNotOptimize(innerToCp936(text));
+  setBytes(state, text.size());
+}
+BENCHMARK(BM_InnerToCp936)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeUtf16(benchmark::State& state) {
+  const Bytes utf16 = encodeText(bank(), Encoding::Utf16Le);
+  for (auto _ : state) benchmark::DoNotOptimize(decodeText(utf16, Encoding::Utf16Le));
+  setBytes(state, utf16.size());
+}
+BENCHMARK(BM_DecodeUtf16)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAllText(benchmark::State& state) {
   char folder[] = "/tmp/drill-bench-XXXXXX";

@@ -137,13 +137,13 @@ int runGenerate(const std::string& bankPath, const std::string& outFolder,
                     static_cast<size_t>(std::max(settings.sheetCount, 0)));
   for (int64_t sheet = 1; sheet <= settings.sheetCount; ++sheet) {
     const int32_t number = static_cast<int32_t>(sheet);
-    const SheetFile made = makeSheet(bank.value(), settings, random);
-    for (std::string_view line : made.rejectedLines) {
+    const SheetPlan plan = planSheet(bank.value(), settings, random);
+    for (std::string_view line : plan.rejectedLines) {
       say(std::cerr, concatText(texts::tooFewAnswersTitle, " ", texts::copiedLine, line));
       status = kFound;
     }
     const FileName path = folder.child(FileName::fromText(sheetName(number)));
-    const WriteResult written = writeFileBytes(path, made.bytes);
+    const WriteResult written = writeSheetFile(plan, random, path);
     if (!written) {
       sayFileError(texts::cannotWriteSheet, path, written.error());
       return kFound;

@@ -41,14 +41,33 @@ Cp936Table loadSystemCp936Table();
 // with 0xFFFFFFFF for an unmapped code. Both systems' tables give 0xc8a0ec26dc7bb935.
 uint64_t cp936TableHash(const Cp936Table& table);
 
+// Whether `bytes` are well-formed UTF-8: no overlong form, no surrogate, nothing beyond
+// U+10FFFF, no sequence cut short at the end. The empty text is.
+// Example: isValidUtf8("中") == true; isValidUtf8("\xD6\xD0") == false.
+bool isValidUtf8(std::string_view bytes);
+
 // UTF-8 form of an inner-form text, for the display, the clipboard and UTF-8 files.
-// Bytes that are no character become U+FFFD; never fails.
-// Example: innerToUtf8("\xD6\xD0") == "中".
+// Bytes that are no character become U+FFFD: a lone byte >= 0x80 that no code uses, a
+// lead byte followed by a byte that cannot be a trail (the lead alone; so four bytes of
+// the four-byte shape that spell a character the table has, or no code point, are read
+// as two such leads and two digits), and a lead and trail that the table leaves out (the
+// pair). A lone surrogate (kept from a UTF-16 file) has no UTF-8 form and becomes U+FFFD
+// too. Never fails. Example: innerToUtf8("\xD6\xD0") == "中".
 std::string innerToUtf8(std::string_view text);
 
-// Inner form of UTF-8: lossless for valid UTF-8; each invalid piece becomes U+FFFD.
+// Inner form of UTF-8: lossless for valid UTF-8; each invalid piece (the longest start
+// of a well-formed sequence, or one byte) becomes U+FFFD, in its four-byte form.
 // Example: utf8ToInner("中") == "\xD6\xD0".
 Text utf8ToInner(std::string_view utf8);
+
+// UTF-16 form of an inner-form text, for UTF-16 files and the Windows API. Broken bytes
+// become U+FFFD as in innerToUtf8; lone surrogates come back as they were.
+// Example: innerToUtf16("a\xD6\xD0") == u"a中".
+std::u16string innerToUtf16(std::string_view text);
+
+// Inner form of UTF-16: lossless for any sequence of units, lone surrogates included
+// (each is kept in the four-byte form). Example: utf16ToInner(u"中") == "\xD6\xD0".
+Text utf16ToInner(std::u16string_view utf16);
 
 // Code page 936 proper, for files and names that must be code page 936: the inner form
 // with every four-byte character replaced by "?". Example: innerToCp936("中" + 𠮷) ==

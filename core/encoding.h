@@ -23,24 +23,31 @@ enum class Encoding {
 Encoding detectEncoding(std::string_view bytes);
 
 // Number of bytes of the encoding's byte-order mark: 3, 2 or 0.
+// Example: byteOrderMarkLength(Encoding::Utf16Be) == 2.
 size_t byteOrderMarkLength(Encoding encoding);
 // The mark itself; empty for Cp936 and Utf8.
+// Example: byteOrderMark(Encoding::Utf16Le) == "\xFF\xFE".
 std::string_view byteOrderMark(Encoding encoding);
 
-// The inner form of a file's bytes (its byte-order mark, if any, left out). Code page
-// 936 bytes come back unchanged. Invalid sequences (and the odd last byte of UTF-16)
-// become U+FFFD; never fails. NUL and 0x1A are kept: cutting the text at them is the
-// caller's business (textEnd).
+// The inner form of a file's bytes. The encoding's byte-order mark is left out when the
+// bytes start with it (one mark; a second is the character U+FEFF). Code page 936 bytes
+// come back unchanged. Invalid sequences (and the odd last byte of UTF-16) become
+// U+FFFD; a lone surrogate in UTF-16 is kept (see utf16ToInner). Never fails. NUL and
+// 0x1A are kept: cutting the text at them is the caller's business (textEnd).
+// Example: decodeText("\xEF\xBB\xBF中", Encoding::Utf8Bom) == "\xD6\xD0".
 Text decodeText(std::string_view bytes, Encoding encoding);
 
 // The bytes of an inner-form text in `encoding`, without a byte-order mark. Cp936
-// gives the inner form with four-byte characters as "?" (innerToCp936).
-// Lossless for every other encoding: decodeText(encodeText(t, e), e) == t for valid t.
+// gives the inner form with four-byte characters as "?" (innerToCp936). Lossless for
+// every other encoding: decodeText(byteOrderMark(e) + encodeText(t, e), e) == t when
+// t holds no broken bytes (and, for UTF-8, no lone surrogate, which becomes U+FFFD).
+// Example: encodeText("\xD6\xD0", Encoding::Utf16Le) == "\x2D\x4E".
 Bytes encodeText(std::string_view text, Encoding encoding);
 
 // The encoding sheets made from a file of `bankEncoding` are written in: code page 936
 // for a code-page-936 bank, otherwise UTF-8 with a byte-order mark (so that every
 // Windows editor, old or new, opens it right).
+// Example: sheetEncodingFor(Encoding::Utf16Le) == Encoding::Utf8Bom.
 Encoding sheetEncodingFor(Encoding bankEncoding);
 
 }  // namespace drill

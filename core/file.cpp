@@ -90,7 +90,9 @@ std::string temporaryPattern(const std::string& target) {
 
 enum class Replace { Allowed, Refused };
 
-WriteResult writeAtomically(const FileName& name, std::string_view bytes, Replace replace) {
+WriteResult writeAtomically(const FileName& name,
+                            const std::function<void(const PieceSink&)>& produce,
+                            Replace replace) {
   if (name.empty()) return errorOf(std::errc::no_such_file_or_directory);
   const std::string target = writeTarget(name.native());
 
@@ -114,7 +116,11 @@ WriteResult writeAtomically(const FileName& name, std::string_view bytes, Replac
   if (fd < 0) return lastError();
 
   int error = 0;
-  if (!writeAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) error = errno;
+  produce([&](std::string_view piece) {
+    if (error == 0 && !writeAll(fd, piece)) error = errno;
+    return error == 0;
+  });
+  if (error == 0 && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0) {
     // link() never replaces: a name taken meanwhile makes the new file fail, not vanish.
@@ -155,11 +161,16 @@ FileResult<Bytes> readFileBytes(const FileName& name) {
 }
 
 WriteResult writeFileBytes(const FileName& name, std::string_view bytes) {
-  return writeAtomically(name, bytes, Replace::Allowed);
+  return writeAtomically(name, [bytes](const PieceSink& sink) { sink(bytes); }, Replace::Allowed);
+}
+
+WriteResult writeFilePieces(const FileName& name,
+                            const std::function<void(const PieceSink&)>& produce) {
+  return writeAtomically(name, produce, Replace::Allowed);
 }
 
 WriteResult writeNewFileBytes(const FileName& name, std::string_view bytes) {
-  return writeAtomically(name, bytes, Replace::Refused);
+  return writeAtomically(name, [bytes](const PieceSink& sink) { sink(bytes); }, Replace::Refused);
 }
 
 FileName startFolder() {

@@ -6,6 +6,7 @@
 // depends on the process's current directory: names are used as given.
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -50,6 +51,16 @@ FileResult<Bytes> readFileBytes(const FileName& name);
 // the permissions the user's file-creation mask allows. Writing through a symbolic link
 // replaces the file it points to and keeps the link.
 WriteResult writeFileBytes(const FileName& name, std::string_view bytes);
+
+// Receives the pieces of a file being written; false when a piece could not be written,
+// after which the producer should stop.
+using PieceSink = std::function<bool(std::string_view)>;
+
+// As writeFileBytes, for a file too large to be held whole: `produce` hands the pieces
+// one after another to the sink it is given. A failed piece fails the write with its
+// reason, and the target stays as it was.
+WriteResult writeFilePieces(const FileName& name,
+                            const std::function<void(const PieceSink&)>& produce);
 
 // Writes a new file; fails with file_exists when the name is taken, so nothing is ever
 // overwritten. Atomic like writeFileBytes.

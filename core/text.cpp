@@ -114,31 +114,27 @@ Text replaceSubtext(std::string_view text, std::string_view sought, std::string_
   return out;
 }
 
-TextList splitText(std::string_view text, std::string_view separator) {
-  TextList pieces;
+std::vector<std::string_view> splitTextViews(std::string_view text, std::string_view separator) {
+  std::vector<std::string_view> pieces;
   if (text.empty()) return pieces;
   if (separator.empty()) {
-    listAppend(pieces, Text(text));
+    pieces.push_back(text);
     return pieces;
   }
-  // Count first: a bank has millions of fields, and growing the list step by step
-  // would move every piece several times. The search is cheap next to that.
-  auto forEachMatch = [&](auto&& onMatch) {
-    size_t pieceStart = 0;
-    for (size_t at = findOnCharacter(text, separator, 0); at != kNone;) {
-      onMatch(pieceStart, at);
-      pieceStart = at + separator.size();
-      at = pieceStart < text.size() ? findOnCharacter(text, separator, pieceStart) : kNone;
-    }
-    return pieceStart;
-  };
-  size_t matches = 0;
-  forEachMatch([&](size_t, size_t) { ++matches; });
-  pieces.items().reserve(matches + 1);
-  const size_t lastStart = forEachMatch([&](size_t start, size_t at) {
-    pieces.items().emplace_back(text.substr(start, at - start));
-  });
-  if (lastStart < text.size()) pieces.items().emplace_back(text.substr(lastStart));
+  size_t pieceStart = 0;
+  for (size_t at = findOnCharacter(text, separator, 0); at != kNone;) {
+    pieces.push_back(text.substr(pieceStart, at - pieceStart));
+    pieceStart = at + separator.size();
+    at = pieceStart < text.size() ? findOnCharacter(text, separator, pieceStart) : kNone;
+  }
+  if (pieceStart < text.size()) pieces.push_back(text.substr(pieceStart));
+  return pieces;
+}
+
+TextList splitText(std::string_view text, std::string_view separator) {
+  const std::vector<std::string_view> views = splitTextViews(text, separator);
+  TextList pieces;
+  pieces.items().assign(views.begin(), views.end());
   return pieces;
 }
 

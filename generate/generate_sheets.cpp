@@ -23,11 +23,11 @@ void generateSheets(Platform& platform, PickedFolder& folder, GenerationState& s
   // 64 bits, so that a count of 2147483647 ends instead of wrapping.
   for (int64_t sheet = 1; sheet <= settings.sheetCount; ++sheet) {
     const int32_t number = static_cast<int32_t>(sheet);
-    const SheetFile made = makeSheet(state.bank, settings, random);
-    reportRejectedLines(platform, made.rejectedLines);
+    const SheetPlan plan = planSheet(state.bank, settings, random);
+    reportRejectedLines(platform, plan.rejectedLines);
     // One failed sheet ends the click: its message has been shown, and the sheets after
     // it would land in the same folder.
-    if (!writeSheet(platform, folder.resolve(FileName::fromText(sheetName(number))), made.bytes,
+    if (!writeSheet(platform, plan, random, folder.resolve(FileName::fromText(sheetName(number))),
                     number)) {
       return;
     }

@@ -4,21 +4,44 @@
 #include <algorithm>
 
 #include "core/codepage.h"
-#include "core/encoding.h"
 #include "core/list.h"
 #include "generate/sheet_format.h"
 
 namespace drill {
+namespace {
 
-SheetFile makeSheet(const TextFile& bank, const Settings& settings, RandomSource& random) {
-  const Encoding encoding = sheetEncodingFor(bank.encoding());
-  Settings used = settings;
-  if (encoding == Encoding::Cp936) {
+// Lines formatted at a time: a part of a few hundred kilobytes.
+constexpr size_t kLinesPerPart = 4096;
+
+// Hands the sheet's bytes to `sink` part by part; stops when the sink refuses one.
+template <typename Sink>
+void produceSheet(const SheetPlan& plan, RandomSource& random, Sink&& sink) {
+  if (!sink(byteOrderMark(plan.encoding))) return;
+  const std::span<const std::string_view> lines = plan.drawnLines;
+  for (size_t start = 0; start < lines.size(); start += kLinesPerPart) {
+    const size_t count = std::min(kLinesPerPart, lines.size() - start);
+    const FormattedSheet part = formatSheet(lines.subspan(start, count), plan.settings, random,
+                                            static_cast<int32_t>(start) + 1);
+    // A code-page-936 sheet is its inner form already.
+    const bool written = plan.encoding == Encoding::Cp936
+                             ? sink(part.text)
+                             : sink(encodeText(part.text, plan.encoding));
+    if (!written) return;
+  }
+}
+
+}  // namespace
+
+SheetPlan planSheet(const TextFile& bank, const Settings& settings, RandomSource& random) {
+  SheetPlan plan;
+  plan.encoding = sheetEncodingFor(bank.encoding());
+  plan.settings = settings;
+  if (plan.encoding == Encoding::Cp936) {
     // A code-page-936 sheet cannot hold what the boxes may hold beyond it (an emoji
     // label); such characters become "?", as they always have.
-    for (Text& label : used.labels.items()) label = innerToCp936(label);
-    used.leftWrap = innerToCp936(used.leftWrap);
-    used.rightWrap = innerToCp936(used.rightWrap);
+    for (Text& label : plan.settings.labels.items()) label = innerToCp936(label);
+    plan.settings.leftWrap = innerToCp936(plan.settings.leftWrap);
+    plan.settings.rightWrap = innerToCp936(plan.settings.rightWrap);
   }
 
   const std::span<const std::string_view> lines = bank.lines();
@@ -28,21 +51,27 @@ SheetFile makeSheet(const TextFile& bank, const Settings& settings, RandomSource
   for (int32_t p = 1; p <= bankSize; ++p) listAppend(positions, p);
   const IntList order = drawOrder(random, positions, false);
 
-  const int32_t drawCount = std::clamp(used.questionsPerSheet, 0, bankSize);
-  std::vector<std::string_view> drawn;
-  drawn.reserve(static_cast<size_t>(drawCount));
+  const int32_t drawCount = std::clamp(plan.settings.questionsPerSheet, 0, bankSize);
+  plan.drawnLines.reserve(static_cast<size_t>(drawCount));
   for (int32_t k = 1; k <= drawCount; ++k) {
-    drawn.push_back(lines[static_cast<size_t>(listItem(order, k) - 1)]);
+    const std::string_view line = lines[static_cast<size_t>(listItem(order, k) - 1)];
+    plan.drawnLines.push_back(line);
+    if (hasTooFewAnswers(line, plan.settings)) plan.rejectedLines.push_back(line);
   }
+  return plan;
+}
 
-  FormattedSheet formatted = formatSheet(drawn, used, random);
-  SheetFile sheet;
-  sheet.rejectedLines = std::move(formatted.rejectedLines);
-  // A code-page-936 sheet is its inner form already: it is written uncopied.
-  sheet.bytes = encoding == Encoding::Cp936
-                    ? std::move(formatted.text)
-                    : concatText(byteOrderMark(encoding), encodeText(formatted.text, encoding));
-  return sheet;
+WriteResult writeSheetFile(const SheetPlan& plan, RandomSource& random, const FileName& path) {
+  return writeFilePieces(path, [&](const PieceSink& sink) { produceSheet(plan, random, sink); });
+}
+
+Bytes sheetBytes(const SheetPlan& plan, RandomSource& random) {
+  Bytes bytes;
+  produceSheet(plan, random, [&](std::string_view part) {
+    bytes += part;
+    return true;
+  });
+  return bytes;
 }
 
 }  // namespace drill

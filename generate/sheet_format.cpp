@@ -29,10 +29,11 @@ size_t estimateSheetSize(std::span<const std::string_view> lines, const Settings
 // The order of the answer fields 2 .. L + 1 on the sheet. Without a summary option this
 // is drawOrder over all of them, exactly as sheets have always been shuffled; with one,
 // only the other answers are drawn, and the summary options follow in bank order.
-IntList answerOrder(const TextList& fields, int32_t labelCount, RandomSource& random) {
+IntList answerOrder(std::span<const std::string_view> fields, int32_t labelCount,
+                    RandomSource& random) {
   IntList shuffled, pinned;
   for (int32_t field = 2; field <= labelCount + 1; ++field) {
-    listAppend(isSummaryOption(listItem(fields, field)) ? pinned : shuffled, field);
+    listAppend(isSummaryOption(fields[static_cast<size_t>(field - 1)]) ? pinned : shuffled, field);
   }
   IntList order = drawOrder(random, shuffled, true);
   for (int32_t field : pinned.items()) listAppend(order, field);
@@ -42,7 +43,7 @@ IntList answerOrder(const TextList& fields, int32_t labelCount, RandomSource& ra
 }  // namespace
 
 FormattedSheet formatSheet(std::span<const std::string_view> drawnLines, const Settings& settings,
-                           RandomSource& random) {
+                           RandomSource& random, int32_t firstNumber) {
   const int32_t labelCount = listSize(settings.labels);
   FormattedSheet sheet;
   sheet.text.reserve(estimateSheetSize(drawnLines, settings));
@@ -50,27 +51,32 @@ FormattedSheet formatSheet(std::span<const std::string_view> drawnLines, const S
   const int32_t lineCount = static_cast<int32_t>(drawnLines.size());
   for (int32_t i = 1; i <= lineCount; ++i) {
     const std::string_view line = drawnLines[static_cast<size_t>(i - 1)];
-    const TextList fields = splitText(line, settings.separator);
-    if (listSize(fields) < labelCount + 1) {
+    const std::vector<std::string_view> fields = splitTextViews(line, settings.separator);
+    if (static_cast<int32_t>(fields.size()) < labelCount + 1) {
       sheet.rejectedLines.push_back(line);
       continue;
     }
     const IntList order = answerOrder(fields, labelCount, random);
     Text& out = sheet.text;
-    out.append(intToText(i));
+    out.append(intToText(firstNumber + i - 1));
     out.append(":");
-    out.append(listItem(fields, 1));
+    out.append(fields.front());
     out.append(settings.leftWrap);
     out.append(settings.rightWrap);
     out.append(kLineBreak);
     for (int32_t j = 1; j <= listSize(order); ++j) {
       out.append(listItem(settings.labels, j));
-      out.append(listItem(fields, listItem(order, j)));
+      out.append(fields[static_cast<size_t>(listItem(order, j) - 1)]);
       out.append(kTwoBlanks);
     }
     out.append(kLineBreak);
   }
   return sheet;
+}
+
+bool hasTooFewAnswers(std::string_view line, const Settings& settings) {
+  return static_cast<int32_t>(splitTextViews(line, settings.separator).size()) <
+         listSize(settings.labels) + 1;
 }
 
 Text sheetName(int32_t sheetNumber) {

@@ -22,12 +22,16 @@ struct FormattedSheet {
 // as settings.labels becomes a question block:
 //   <i>:<question><leftWrap><rightWrap>CR LF
 //   <label 1><answer>  <label 2><answer>  ... CR LF
-// where i is the line's 1-based position in `drawnLines` and the answers 2 .. L + 1
+// where i is the line's position in `drawnLines` counted from `firstNumber` (a sheet
+// formatted in parts continues its numbering) and the answers 2 .. L + 1
 // stand in a fresh random order (summary options such as "以上都对" stay last).
 // Example: {"3+4=//7//6//8//9", "5-2=//3"} gives a two-line sheet starting "1:3+4=()"
 // and rejects "5-2=//3".
 FormattedSheet formatSheet(std::span<const std::string_view> drawnLines, const Settings& settings,
-                           RandomSource& random);
+                           RandomSource& random, int32_t firstNumber = 1);
+
+// Whether formatSheet leaves `line` out: it has fewer answers than settings.labels.
+bool hasTooFewAnswers(std::string_view line, const Settings& settings);
 
 // "打乱的习题[n].txt".
 Text sheetName(int32_t sheetNumber);

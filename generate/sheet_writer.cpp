@@ -8,9 +8,9 @@
 
 namespace drill {
 
-bool writeSheet(Platform& platform, const FileName& path, std::string_view bytes,
-                int32_t sheetNumber) {
-  const WriteResult written = writeFileBytes(path, bytes);
+bool writeSheet(Platform& platform, const SheetPlan& plan, RandomSource& random,
+                const FileName& path, int32_t sheetNumber) {
+  const WriteResult written = writeSheetFile(plan, random, path);
   if (!written) {
     platform.messageBox(concatText(texts::cannotWriteSheet, path.toText(), "\n", texts::reason,
                                    errorText(written.error())),

@@ -7,15 +7,16 @@
 
 #include "core/file_name.h"
 #include "core/platform.h"
+#include "generate/make_sheet.h"
 
 namespace drill {
 
-// Writes `bytes` (the sheet, already in its file encoding) to `path`, replacing any file
-// of that name atomically. On success 提示编辑框 shows "生成完毕" + sheetNumber and the
+// Writes the planned sheet to `path` (writeSheetFile), replacing any file of that name
+// atomically. On success 提示编辑框 shows "生成完毕" + sheetNumber and the
 // sheet is opened. On failure a message box names the file and the system's reason,
 // nothing is opened and the status box is left alone. Gives whether it was written.
-bool writeSheet(Platform& platform, const FileName& path, std::string_view bytes,
-                int32_t sheetNumber);
+bool writeSheet(Platform& platform, const SheetPlan& plan, RandomSource& random,
+                const FileName& path, int32_t sheetNumber);
 
 // The bank lines a sheet left out for too few answers: each goes to the clipboard and
 // is shown in an error box, one after another.

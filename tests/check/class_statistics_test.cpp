@@ -12,8 +12,8 @@
 
 #include "check/class_summary.h"
 #include "check/csv.h"
-#include "check/marking_handler.h"
 #include "check/mark_answers.h"
+#include "check/marking_handler.h"
 #include "core/codepage.h"
 #include "core/settings.h"
 #include "generate/generation_handlers.h"
