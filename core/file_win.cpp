@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "core/codepage.h"
@@ -141,7 +142,8 @@ HANDLE createTemporaryBeside(const std::wstring& target, std::wstring& name) {
 
 enum class Replace { Existing, Never };
 
-WriteResult writeAtomically(const FileName& name, std::string_view bytes, Replace replace) {
+WriteResult writeAtomically(const FileName& name,
+                            const std::function<void(const PieceSink&)>& produce, Replace replace) {
   if (name.empty()) return errorOf(std::errc::no_such_file_or_directory);
   const std::wstring path = systemPath(name);
   if (path.empty()) return errorOf(std::errc::invalid_argument);
@@ -171,9 +173,16 @@ WriteResult writeAtomically(const FileName& name, std::string_view bytes, Replac
     DeleteFileW(temporary.c_str());
     return error;
   };
-  if (!writeAll(file.get(), bytes) || !FlushFileBuffers(file.get()) || !file.close()) {
-    return discard(lastError());
-  }
+  // The first piece that fails decides the reason; later pieces are refused at once.
+  std::error_code pieceError;
+  produce([&](std::string_view piece) {
+    if (pieceError) return false;
+    if (writeAll(file.get(), piece)) return true;
+    pieceError = lastError();
+    return false;
+  });
+  if (pieceError) return discard(pieceError);
+  if (!FlushFileBuffers(file.get()) || !file.close()) return discard(lastError());
   // A replaced file keeps the attributes a user may have given it (hidden, archive).
   constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
@@ -222,11 +231,18 @@ FileResult<Bytes> readFileBytes(const FileName& name) {
 }
 
 WriteResult writeFileBytes(const FileName& name, std::string_view bytes) {
-  return writeAtomically(name, bytes, Replace::Existing);
+  return writeAtomically(
+      name, [bytes](const PieceSink& sink) { sink(bytes); }, Replace::Existing);
+}
+
+WriteResult writeFilePieces(const FileName& name,
+                            const std::function<void(const PieceSink&)>& produce) {
+  return writeAtomically(name, produce, Replace::Existing);
 }
 
 WriteResult writeNewFileBytes(const FileName& name, std::string_view bytes) {
-  return writeAtomically(name, bytes, Replace::Never);
+  return writeAtomically(
+      name, [bytes](const PieceSink& sink) { sink(bytes); }, Replace::Never);
 }
 
 FileName startFolder() {

@@ -27,7 +27,7 @@ trap stop_wine EXIT
 echo "=== $dir ==="
 start=$SECONDS
 cmake -S . -B "$dir" "${generator[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DDRILL_WERROR=ON
+  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DDRILL_WERROR=ON
 cmake --build "$dir" -j"$jobs"
 ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 echo "Windows build and tests: $((SECONDS - start)) s"

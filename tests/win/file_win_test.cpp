@@ -128,6 +128,22 @@ TEST_F(FileWinTest, ReplacingLeavesOnlyTheNewFile) {
   EXPECT_EQ(entries(), std::vector<std::string>{"sheet.txt"});
 }
 
+TEST_F(FileWinTest, PiecesGoInOrderIntoOneReplacement) {
+  writeBytes(path("summary.csv"), "old");
+  const WriteResult written = writeFilePieces(file("summary.csv"), [](const PieceSink& sink) {
+    for (const char* piece : {"a,", "", "b\r\n", "\xd6\xd0"}) {
+      if (!sink(piece)) return;
+    }
+  });
+  ASSERT_TRUE(written.ok()) << written.error().message();
+  EXPECT_EQ(readBytes(path("summary.csv")), "a,b\r\n\xd6\xd0");
+  EXPECT_EQ(entries(), std::vector<std::string>{"summary.csv"});
+
+  // A producer that hands over nothing makes an empty file.
+  ASSERT_TRUE(writeFilePieces(file("summary.csv"), [](const PieceSink&) {}).ok());
+  EXPECT_EQ(readBytes(path("summary.csv")), "");
+}
+
 // The attributes a user gave the file survive its replacement; a read-only file is
 // refused before anything is written, and stays exactly as it was.
 TEST_F(FileWinTest, AttributesOfTheReplacedFile) {

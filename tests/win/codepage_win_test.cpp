@@ -1,5 +1,5 @@
-// The system's code page 936 table (ICU on Linux, MultiByteToWideChar on Windows): the
-// same fingerprint on both systems, so files decode alike wherever the program runs.
+// The code page 936 table from MultiByteToWideChar: the fingerprint core/codepage_test
+// pins for the Linux table, so files decode alike wherever the program runs.
 #include <gtest/gtest.h>
 
 #include <cstdint>
