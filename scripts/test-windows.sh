@@ -18,7 +18,8 @@ stop_wine() {
   # The wine servers of this build's prefixes; they would otherwise linger a few seconds.
   local prefix
   for prefix in "$dir"/wine/*/; do
-    [ -f "$prefix/system.reg" ] && WINEPREFIX=$(realpath "$prefix") "$wine_dir/wineserver" -k 2>/dev/null
+    # Fails harmlessly when that server has already ended.
+    [ -f "$prefix/system.reg" ] && WINEPREFIX=$(realpath "$prefix") "$wine_dir/wineserver" -k 2>/dev/null || true
   done
   return 0
 }
