@@ -1,5 +1,5 @@
 // The about box: what it asks, and that only Yes opens the author's page, once.
-#include "app/about.h"
+#include "core/about.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/about.h"
+#include "core/about.h"
 #include "app/main_window.h"
 #include "check/marking_handler.h"
 #include "generate/generation_handlers.h"
