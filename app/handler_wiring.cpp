@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "app/about.h"
+#include "core/about.h"
 #include "app/main_window.h"
 #include "check/marking_handler.h"
 

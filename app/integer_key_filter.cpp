@@ -5,9 +5,12 @@
 namespace drill {
 namespace {
 
-// Only typed printable characters other than digits and "-" are refused: the text of
-// Delete (0x7F), Backspace and other control keys must reach the box.
-bool isRefusedCharacter(QChar c) { return c.isPrint() && !(c >= u'0' && c <= u'9') && c != u'-'; }
+// Every typed character other than digits and "-" is refused, invisible ones and halves
+// of characters beyond U+FFFF included; only control characters pass, because they are
+// the text of Delete (0x7F), Backspace and other editing keys, not typed text.
+bool isRefusedCharacter(QChar c) {
+  return c.category() != QChar::Other_Control && !(c >= u'0' && c <= u'9') && c != u'-';
+}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/file.h"
+#include "core/file_message.h"
 #include "core/number.h"
 #include "core/texts.h"
 
@@ -64,7 +65,7 @@ void finishClass(Platform& platform, PickedFolder& folder, const TextFile& key,
       writeClassSummary(folder.folder(), statistics, results, key, localTimeNow());
   for (const auto& [file, error] : summary.failures) {
     platform.messageBox(
-        concatText(texts::cannotWriteSummary, file.toText(), "\n", texts::reason, errorText(error)),
+        fileFailureMessage(texts::cannotWriteSummary, file, error),
         texts::summaryFailedTitle, MessageIcon::Error, MessageButtons::Ok, Modality::System);
   }
   if (!summary.pupils.empty()) platform.openDocument(summary.pupils);

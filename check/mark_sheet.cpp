@@ -5,6 +5,7 @@
 #include "check/class_summary.h"
 #include "check/marking_handler.h"
 #include "check/review_file.h"
+#include "core/file_message.h"
 #include "core/number.h"
 #include "core/settings.h"
 #include "core/text_file.h"
@@ -21,7 +22,7 @@ void showError(Platform& platform, std::string_view message) {
 // The one failure message for a file: what went wrong, the file, and the system's reason.
 void reportFileError(Platform& platform, std::string_view what, const FileName& file,
                      const std::error_code& error) {
-  showError(platform, concatText(what, "\n", file.toText(), "\n", texts::reason, errorText(error)));
+  showError(platform, fileFailureMessage(what, file, error));
 }
 
 // One sheet: today's behaviour, with its score.
@@ -54,7 +55,7 @@ void finishOneSheet(Platform& platform, const SheetResult& result) {
       if (!numbers.empty()) numbers += ",";
       numbers += mark.number;
     }
-    platform.messageBox(concatText(texts::someNotInKey, numbers), texts::markFailedTitle,
+    platform.messageBox(concatText(texts::someNotInKey, numbers), texts::markTitle,
                         MessageIcon::Information, MessageButtons::Ok, Modality::System);
   }
   platform.setControlText(Control::提示编辑框,

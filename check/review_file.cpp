@@ -8,8 +8,16 @@
 #include "core/texts.h"
 
 namespace drill {
-
 namespace {
+
+// Whether a sheet's bytes begin with a review header. The mark stands at the very start
+// of every header, so a short piece of the bytes is decoded, not the whole sheet.
+bool startsWithReview(std::string_view bytes) {
+  constexpr size_t kPiece = 64;
+  const Encoding encoding = detectEncoding(bytes);
+  const Text start = decodeText(bytes.substr(0, byteOrderMarkLength(encoding) + kPiece), encoding);
+  return start.starts_with(texts::reviewMark);
+}
 
 // The three pieces of a marked sheet: the old byte-order mark, the header in the sheet's
 // encoding, the old bytes after the mark.
@@ -73,6 +81,12 @@ std::vector<SheetResult> reviewSheetFiles(const TextFile& key, std::span<const F
     if (!old) {
       result.status = SheetStatus::Unreadable;
       result.error = old.error();
+      continue;
+    }
+    // Marked since it was read: the same file picked twice in this click, or under a
+    // second name through a link. It must not get a second header.
+    if (startsWithReview(old.value())) {
+      result.status = SheetStatus::AlreadyReviewed;
       continue;
     }
     // Written in pieces: a large sheet is never held twice.

@@ -1,6 +1,6 @@
 # Fails when a C++ source is not formatted as .clang-format says.
 set(files)
-foreach(dir core app generate check data tests bench fuzz)
+foreach(dir core app generate check data win tests bench fuzz)
   file(GLOB_RECURSE found "${ROOT}/${dir}/*.h" "${ROOT}/${dir}/*.cpp")
   list(APPEND files ${found})
 endforeach()

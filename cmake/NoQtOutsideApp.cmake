@@ -1,5 +1,5 @@
 # Fails when a file outside app/ includes a Qt header.
-foreach(dir core generate check data)
+foreach(dir core generate check data win)
   file(GLOB_RECURSE sources "${ROOT}/${dir}/*.h" "${ROOT}/${dir}/*.cpp")
   foreach(f ${sources})
     file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Q[A-Za-z]+")

@@ -1,4 +1,5 @@
 // 导入题目: the question bank import.
+#include "core/file_message.h"
 #include "core/number.h"
 #include "core/text.h"
 #include "core/texts.h"
@@ -20,8 +21,7 @@ void importQuestionBank(Platform& platform, PickedFolder& folder, GenerationStat
   const FileName name = picked ? *picked : folder.resolve(FileName::fromText(texts::bankPrompt));
   FileResult<TextFile> file = readTextFile(name);
   if (!file && picked) {
-    platform.messageBox(concatText(texts::cannotReadBank, name.toText(), "\n", texts::reason,
-                                   errorText(file.error())),
+    platform.messageBox(fileFailureMessage(texts::cannotReadBank, name, file.error()),
                         texts::importFailedTitle, MessageIcon::Error, MessageButtons::Ok,
                         Modality::System);
     platform.setControlText(Control::提示编辑框, texts::defaultStatus);

@@ -2,6 +2,7 @@
 #include "generate/sheet_writer.h"
 
 #include "core/file.h"
+#include "core/file_message.h"
 #include "core/number.h"
 #include "core/text.h"
 #include "core/texts.h"
@@ -12,8 +13,7 @@ bool writeSheet(Platform& platform, const SheetPlan& plan, RandomSource& random,
                 const FileName& path, int32_t sheetNumber) {
   const WriteResult written = writeSheetFile(plan, random, path);
   if (!written) {
-    platform.messageBox(concatText(texts::cannotWriteSheet, path.toText(), "\n", texts::reason,
-                                   errorText(written.error())),
+    platform.messageBox(fileFailureMessage(texts::cannotWriteSheet, path, written.error()),
                         texts::writeFailedTitle, MessageIcon::Error, MessageButtons::Ok,
                         Modality::System);
     return false;

@@ -13,6 +13,9 @@ packages=(
   xvfb xauth xdotool xclip x11-utils openbox imagemagick
   # readable Chinese captions and opening documents
   fonts-wqy-microhei xdg-utils
+  # the Windows program: cross compiler, GoogleTest sources for its tests, Wine to run
+  # them, and the download's zip
+  g++-mingw-w64-x86-64-posix googletest wine64 zip
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test twice: a normal build, then one with
 # AddressSanitizer and UndefinedBehaviorSanitizer (any finding fails the run), then the
-# fuzz targets for a short fixed run.
+# fuzz targets for a short fixed run, then the Windows program built with mingw-w64 and
+# its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,3 +30,5 @@ run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DDRILL_SANITIZE=ON -DDRILL_BUILD_
 # inputs, then for a short fixed number of executions, so that they keep building and passing.
 run_suite build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DDRILL_BUILD_FUZZ=ON -DDRILL_BUILD_TESTS=OFF -DDRILL_BUILD_APP=OFF -DDRILL_BUILD_BENCH=OFF
+# The Windows program and its tests under Wine.
+bash scripts/test-windows.sh

@@ -1,5 +1,5 @@
 // The about box: what it asks, and that only Yes opens the author's page, once.
-#include "app/about.h"
+#include "core/about.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +22,12 @@ constexpr const char* kUrl = "https://example.org/drillsheets/";
 
 TEST(AboutTest, AsksOnceAndOpensThePageOnlyOnYes) {
   struct Case {
-    int answer;
+    MessageAnswer answer;
     size_t pagesOpened;
   };
-  const Case cases[] = {{mbResult::kYes, 1}, {mbResult::kNo, 0}};
+  const Case cases[] = {{MessageAnswer::Yes, 1}, {MessageAnswer::No, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
+    SCOPED_TRACE(c.pagesOpened);
     testing::FakePlatform platform;
     platform.messageAnswers = {c.answer};
     showAbout(platform, "10000", kUrl);
@@ -35,7 +35,10 @@ TEST(AboutTest, AsksOnceAndOpensThePageOnlyOnYes) {
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].message,
               "\xb2\xe9\xbf\xb4\xc6\xe4\xcb\xfb\xd7\xf7\xc6\xb7,\xc8\xb7\xb6\xa8.");
-    EXPECT_EQ(platform.messages[0].flags, 4164);
+    // An information box with Yes and No that stays above every window.
+    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Information);
+    EXPECT_EQ(platform.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(platform.messages[0].modality, Modality::System);
     EXPECT_EQ(platform.messages[0].title, "\xd7\xf7\xd5\xdfQQ10000");
     ASSERT_EQ(platform.openedPages.size(), c.pagesOpened);
     if (c.pagesOpened) {

@@ -1,16 +1,17 @@
-// Each button runs its own handler: a click leaves the same record on the fake platform
-// as calling that handler directly.
+// Each button runs its own handler: a click leaves the same record on the fake platform,
+// and the same window state, as calling that handler directly.
 #include "app/handler_wiring.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <functional>
-#include <sstream>
+#include <set>
+#include <string>
+#include <vector>
 
-#include "app/about.h"
+#include "core/about.h"
 #include "app/main_window.h"
 #include "check/marking_handler.h"
 #include "generate/generation_handlers.h"
@@ -30,10 +31,15 @@ std::vector<std::string> transcript(const FakePlatform& p) {
   for (const auto& [control, text] : p.appendCalls) {
     lines.push_back("append " + std::to_string(static_cast<int>(control)) + " " + text);
   }
-  for (const auto& call : p.dialogCalls) lines.push_back("dialog " + call.initialName);
+  for (const auto& call : p.dialogCalls) {
+    lines.push_back("dialog " + call.initialName + " in " + call.folder.native() +
+                    (call.multiple ? " several" : " one"));
+  }
   for (const auto& call : p.messages) {
-    lines.push_back("message " + call.message + " " + std::to_string(call.flags) + " " +
-                    call.title);
+    lines.push_back("message " + call.message + " " + call.title + " " +
+                    std::to_string(static_cast<int>(call.icon)) + " " +
+                    std::to_string(static_cast<int>(call.buttons)) + " " +
+                    std::to_string(static_cast<int>(call.modality)));
   }
   for (const auto& text : p.clipboardCalls) lines.push_back("clipboard " + text);
   for (const auto& name : p.openedDocuments) lines.push_back("document " + name.native());
@@ -44,48 +50,54 @@ std::vector<std::string> transcript(const FakePlatform& p) {
 TEST(HandlerWiringTest, EachButtonRunsItsHandler) {
   QTemporaryDir folder;  // sheets written by the generation land here
   ASSERT_TRUE(folder.isValid());
-  const QString savedDir = QDir::currentPath();
-  QDir::setCurrent(folder.path());
+  // A bank is loaded, so that 生成习题 writes sheets and does not import instead.
+  const Text bank = "3+4=//7//6//8//9\r\n2+2=//4//3//5//6\r\n";
 
   const AboutSettings about{"10000", "https://example.org/drillsheets/"};
-  using Handler = std::function<void(Platform&, Session&, RandomSource&)>;
+  using Handler = std::function<void(Platform&, WindowState&)>;
   struct Case {
     const char* button;
     Handler handler;
   };
   const Case cases[] = {
-      {"导入题目", [](Platform& p, Session& s, RandomSource&) { importQuestionBank(p, s); }},
-      {"生成习题", [](Platform& p, Session& s, RandomSource& r) { generateSheets(p, s, r); }},
-      {"样本按钮", [](Platform& p, Session&, RandomSource& r) { showFormatSample(p, r); }},
-      {"核对检查按钮", [](Platform& p, Session&, RandomSource&) { showFormatHelp(p); }},
-      {"核对答案", [](Platform& p, Session& s, RandomSource&) { markSheet(p, s); }},
-      {"说明",
-       [&](Platform& p, Session&, RandomSource&) { showAbout(p, about.contact, about.worksUrl); }},
+      {"导入题目",
+       [](Platform& p, WindowState& s) { importQuestionBank(p, s.folder, s.generation); }},
+      {"生成习题",
+       [](Platform& p, WindowState& s) { generateSheets(p, s.folder, s.generation, s.random); }},
+      {"样本按钮", [](Platform& p, WindowState& s) { showFormatSample(p, s.random); }},
+      {"核对检查按钮", [](Platform& p, WindowState&) { showFormatHelp(p); }},
+      {"核对答案", [](Platform& p, WindowState& s) { markSheet(p, s.folder); }},
+      {"说明", [&](Platform& p, WindowState&) { showAbout(p, about.contact, about.worksUrl); }},
   };
+  std::set<std::vector<std::string>> transcripts;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
+    // Both start in the same folder, so that the transcripts can be compared.
+    const FileName start = FileName::fromNative(folder.path().toStdString());
     FakePlatform clicked;
-    clicked.messageAnswers = {mbResult::kYes};
-    Session clickedSession;
-    RandomSource clickedRandom([&clicked] { return clicked.tickCount(); });
+    clicked.messageAnswers = {MessageAnswer::Yes};
+    WindowState clickedState(clicked, start);
+    clickedState.generation.bank = TextFile::fromText(bank);
     MainWindow window;
-    connectHandlers(window, clicked, clickedSession, clickedRandom, about);
+    connectHandlers(window, clicked, clickedState, about);
     auto* button = window.findChild<QPushButton*>(QString::fromUtf8(c.button));
     ASSERT_NE(button, nullptr);
     button->click();
 
     FakePlatform direct;
-    direct.messageAnswers = {mbResult::kYes};
-    Session directSession;
-    RandomSource directRandom([&direct] { return direct.tickCount(); });
-    c.handler(direct, directSession, directRandom);
+    direct.messageAnswers = {MessageAnswer::Yes};
+    WindowState directState(direct, start);
+    directState.generation.bank = TextFile::fromText(bank);
+    c.handler(direct, directState);
 
     EXPECT_FALSE(transcript(direct).empty());
     EXPECT_EQ(transcript(clicked), transcript(direct));
-    EXPECT_EQ(clickedSession.questionBank, directSession.questionBank);
-    EXPECT_EQ(clickedSession.lastSheetPath, directSession.lastSheetPath);
+    transcripts.insert(transcript(direct));
+    EXPECT_EQ(clickedState.generation.bank.text(), directState.generation.bank.text());
+    EXPECT_EQ(clickedState.folder.folder(), directState.folder.folder());
   }
-  QDir::setCurrent(savedDir);
+  // No two handlers leave the same record, so a button wired to another's handler shows.
+  EXPECT_EQ(transcripts.size(), std::size(cases));
 }
 
 }  // namespace

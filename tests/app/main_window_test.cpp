@@ -16,6 +16,8 @@
 #include <functional>
 #include <set>
 
+#include "core/codepage.h"
+#include "core/window_layout.h"
 #include "tests/app/gui_test_support.h"
 
 namespace drill {
@@ -68,6 +70,40 @@ const ControlCase kControls[] = {
     {"核对检查按钮", Kind::kButton, {190, 142, 90, 24}, "检查核对识别", false},
     {"核对答案", Kind::kButton, {282, 142, 90, 24}, "进行核对答案", false},
 };
+
+// The control table the window is laid out from holds the form above, entry by entry.
+TEST(MainWindowTest, ControlTableHoldsTheForm) {
+  const std::span<const ControlSpec> table = windowControls();
+  ASSERT_EQ(table.size(), std::size(kControls));
+  for (size_t i = 0; i < table.size(); ++i) {
+    const ControlCase& c = kControls[i];
+    const ControlSpec& spec = table[i];
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(spec.formName, std::string_view(c.name));
+    EXPECT_EQ(QRect(spec.x, spec.y, spec.width, spec.height), c.place);
+    EXPECT_EQ(qs(innerToUtf8(spec.text)),
+              QString(qs(c.text)).replace(u'\n', QStringLiteral("\r\n")));
+    EXPECT_EQ(spec.tabStop, c.tabStop);
+    switch (c.kind) {
+      case Kind::kLabel:
+        EXPECT_EQ(spec.kind, ControlKind::Label);
+        break;
+      case Kind::kEditBox:
+        EXPECT_TRUE(spec.kind == ControlKind::EditBox || spec.kind == ControlKind::NumberBox);
+        EXPECT_EQ(spec.kind == ControlKind::NumberBox,
+                  std::string_view(c.name) == "生成数编辑框" ||
+                      std::string_view(c.name) == "抽提数编辑框");
+        break;
+      case Kind::kButton:
+        EXPECT_EQ(spec.kind, ControlKind::Button);
+        break;
+      case Kind::kOutputBox:
+        EXPECT_EQ(spec.kind, ControlKind::OutputBox);
+        break;
+    }
+    EXPECT_EQ(spec.control.has_value(), c.kind == Kind::kEditBox || c.kind == Kind::kOutputBox);
+  }
+}
 
 TEST(MainWindowTest, ControlsStandAtTheirPlacesWithTheirTextsAndLooks) {
   MainWindow window;
@@ -140,7 +176,7 @@ TEST(MainWindowTest, WindowIsFixedBlackCentredAndCarriesItsCaptionAndIcon) {
   MainWindow window;
   EXPECT_EQ(window.windowTitle(), qs("生成打乱习题,自动判断核对习题对错。"));
   EXPECT_EQ(window.minimumSize(), window.maximumSize());
-  EXPECT_EQ(window.size(), QSize(MainWindow::kClientWidth, MainWindow::kClientHeight));
+  EXPECT_EQ(window.size(), QSize(drill::kClientWidth, drill::kClientHeight));
   const Qt::WindowFlags flags = window.windowFlags();
   EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
@@ -160,24 +196,36 @@ TEST(MainWindowTest, WindowIsFixedBlackCentredAndCarriesItsCaptionAndIcon) {
   window.showMinimized();
   window.showNormal();
   EXPECT_EQ(window.提示编辑框->text(), qs("未导入题库"));
-  EXPECT_EQ(window.size(), QSize(MainWindow::kClientWidth, MainWindow::kClientHeight));
+  EXPECT_EQ(window.size(), QSize(drill::kClientWidth, drill::kClientHeight));
 }
 
-TEST(MainWindowTest, IntegerBoxesRefuseTypedNonDigitsButTakePastes) {
+TEST(MainWindowTest, NumberBoxesRefuseTypedNonDigitsButTakeEditingKeysAndPastes) {
   MainWindow window;
   using Action = std::function<void(QLineEdit*)>;
   // One key press per character, carrying the character as typed text (QTest::keyClicks
   // would drop characters outside Latin-1).
   auto type = [](const char* utf8) {
     return [=](QLineEdit* box) {
-      for (QChar c : qs(utf8)) {
-        const auto code = c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Click, box, code, QString(c), Qt::NoModifier);
+      for (const char32_t u : qs(utf8).toUcs4()) {
+        const auto code = u < 0x80 ? Qt::Key(QChar(u).toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, box, code, QString::fromUcs4(&u, 1), Qt::NoModifier);
       }
     };
   };
   auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
     return [=](QLineEdit* box) { QTest::keyClick(box, k, m); };
+  };
+  // A key with the text the X server gives it (Delete carries DEL, 0x7F; Backspace BS).
+  auto keyWithText = [](Qt::Key k, char16_t text) {
+    return [=](QLineEdit* box) {
+      QTest::sendKeyEvent(QTest::Click, box, k, QString(QChar(text)), Qt::NoModifier);
+    };
+  };
+  auto home = [](Action then) {
+    return [=](QLineEdit* box) {
+      box->home(false);
+      then(box);
+    };
   };
   auto paste = [](const char* utf8) {
     return [=](QLineEdit* box) {
@@ -198,6 +246,17 @@ TEST(MainWindowTest, IntegerBoxesRefuseTypedNonDigitsButTakePastes) {
       {"space and punctuation are refused", window.抽提数编辑框, "30", type(" .+x"), "30"},
       {"a Chinese character is refused", window.抽提数编辑框, "30", type("中"), "30"},
       {"Backspace works", window.抽提数编辑框, "30", key(Qt::Key_Backspace), "3"},
+      {"Backspace with its text works", window.生成数编辑框, "12",
+       keyWithText(Qt::Key_Backspace, 8), "1"},
+      {"Delete works", window.抽提数编辑框, "30", home(key(Qt::Key_Delete)), "0"},
+      {"Delete with its text works", window.抽提数编辑框, "30",
+       home(keyWithText(Qt::Key_Delete, 0x7f)), "0"},
+      {"Delete works in the other box", window.生成数编辑框, "12",
+       home(keyWithText(Qt::Key_Delete, 0x7f)), "2"},
+      {"a letter is refused in the other box", window.抽提数编辑框, "30", type("b"), "30"},
+      {"a full-width digit is refused", window.生成数编辑框, "1", type("１"), "1"},
+      {"a character beyond the BMP is refused", window.生成数编辑框, "1", type("\U0001F600"), "1"},
+      {"an invisible format character is refused", window.抽提数编辑框, "30", type("\u200B"), "30"},
       {"a lone minus stays as typed", window.生成数编辑框, "", type("-"), "-"},
       {"a paste is not filtered", window.抽提数编辑框, "30", paste("ab"), "30ab"},
       {"plain boxes take letters", window.题库分隔符, "//", type("a"), "//a"},

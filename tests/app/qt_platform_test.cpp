@@ -12,12 +12,17 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/main_window.h"
+#include "core/window_layout.h"
 #include "tests/app/gui_test_support.h"
 
 namespace drill {
@@ -30,14 +35,8 @@ using testing::UrlRecorder;
 
 class QtPlatformTest : public ::testing::Test {
  protected:
-  void SetUp() override { savedDir_ = QDir::currentPath(); }
-  void TearDown() override { QDir::setCurrent(savedDir_); }
-
   MainWindow window_;
   QtPlatform platform_{window_};
-
- private:
-  QString savedDir_;
 };
 
 TEST_F(QtPlatformTest, ControlTextsStartAtTheirDefaultsAndRoundTripInCodePage936) {
@@ -96,38 +95,55 @@ TEST_F(QtPlatformTest, AppendAddsExactlyTheTextAtTheEndAndScrollsToIt) {
   EXPECT_TRUE(box->viewport()->rect().contains(box->cursorRect()));
 }
 
-TEST_F(QtPlatformTest, MessageBoxShowsTheFlagsAndGivesTheSystemsCodes) {
+TEST_F(QtPlatformTest, MessageBoxShowsItsIconButtonsAndModalityAndGivesTheAnswer) {
   struct Case {
-    int flags;
+    MessageIcon icon;
+    MessageButtons buttons;
+    Modality modality;
     const char* title;  // UTF-8; empty: left out
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons shown;
+    QMessageBox::StandardButton defaultButton;
+    QMessageBox::Icon shownIcon;
     bool onTop;
-    QMessageBox::StandardButton answer;
-    int code;
+    QMessageBox::StandardButton clicked;
+    MessageAnswer answer;
   };
   const auto yesNo = QMessageBox::Yes | QMessageBox::No;
+  const auto abortRetryIgnore = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
   const Case cases[] = {
-      {4164, "作者QQ10000", yesNo, QMessageBox::Information, true, QMessageBox::Yes, 5},
-      {4164, "作者QQ10000", yesNo, QMessageBox::Information, true, QMessageBox::No, 6},
-      {4112, "错误", QMessageBox::Ok, QMessageBox::Critical, true, QMessageBox::Ok, 0},
-      {0, "", QMessageBox::Ok, QMessageBox::NoIcon, false, QMessageBox::Ok, 0},
-      {1 + 48, "t", QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Warning, false,
-       QMessageBox::Cancel, 1},
-      {2, "t", QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::NoIcon,
-       false, QMessageBox::Abort, 2},
-      {2, "t", QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::NoIcon,
-       false, QMessageBox::Ignore, 4},
-      {5 + 32, "t", QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Question, false,
-       QMessageBox::Retry, 3},
+      {MessageIcon::Information, MessageButtons::YesNo, Modality::System, "作者QQ10000", yesNo,
+       QMessageBox::Yes, QMessageBox::Information, true, QMessageBox::Yes, MessageAnswer::Yes},
+      {MessageIcon::Information, MessageButtons::YesNo, Modality::System, "作者QQ10000", yesNo,
+       QMessageBox::Yes, QMessageBox::Information, true, QMessageBox::No, MessageAnswer::No},
+      {MessageIcon::Error, MessageButtons::Ok, Modality::System, "错误", QMessageBox::Ok,
+       QMessageBox::Ok, QMessageBox::Critical, true, QMessageBox::Ok, MessageAnswer::Ok},
+      {MessageIcon::None, MessageButtons::Ok, Modality::Application, "", QMessageBox::Ok,
+       QMessageBox::Ok, QMessageBox::NoIcon, false, QMessageBox::Ok, MessageAnswer::Ok},
+      {MessageIcon::Warning, MessageButtons::OkCancel, Modality::Application, "t",
+       QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::Warning, false,
+       QMessageBox::Cancel, MessageAnswer::Cancel},
+      {MessageIcon::None, MessageButtons::AbortRetryIgnore, Modality::Application, "t",
+       abortRetryIgnore, QMessageBox::Abort, QMessageBox::NoIcon, false, QMessageBox::Abort,
+       MessageAnswer::Abort},
+      {MessageIcon::None, MessageButtons::AbortRetryIgnore, Modality::Application, "t",
+       abortRetryIgnore, QMessageBox::Abort, QMessageBox::NoIcon, false, QMessageBox::Ignore,
+       MessageAnswer::Ignore},
+      {MessageIcon::Question, MessageButtons::RetryCancel, Modality::Application, "t",
+       QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry, QMessageBox::Question, false,
+       QMessageBox::Retry, MessageAnswer::Retry},
+      {MessageIcon::Question, MessageButtons::YesNoCancel, Modality::Application, "t",
+       yesNo | QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::Question, false,
+       QMessageBox::Cancel, MessageAnswer::Cancel},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.flags);
-    SCOPED_TRACE(c.answer);
+    SCOPED_TRACE(::testing::Message()
+                 << "buttons " << static_cast<int>(c.buttons) << ", clicked " << c.clicked);
     std::optional<QString> title, text;
     QMessageBox::StandardButtons buttons;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     Qt::WindowModality modality = Qt::NonModal;
+    QAbstractButton* defaultButton = nullptr;
+    QAbstractButton* expectedDefault = nullptr;
     bool onTop = false, owned = true;
     OnceVisible<QMessageBox> answer([&](QMessageBox* box) {
       title = box->windowTitle();
@@ -137,55 +153,89 @@ TEST_F(QtPlatformTest, MessageBoxShowsTheFlagsAndGivesTheSystemsCodes) {
       modality = box->windowModality();
       onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
       owned = box->parentWidget() != nullptr;
-      box->button(c.answer)->click();
+      defaultButton = box->defaultButton();
+      expectedDefault = box->button(c.defaultButton);
+      box->button(c.clicked)->click();
     });
-    const int code = platform_.messageBox(gbkText("消息"), c.flags, gbkText(c.title));
+    const MessageAnswer got =
+        platform_.messageBox(gbkText("消息"), gbkText(c.title), c.icon, c.buttons, c.modality);
     ASSERT_TRUE(answer.fired());
-    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(got, c.answer);
     EXPECT_EQ(*title, qs(*c.title ? c.title : "信息："));
     EXPECT_EQ(*text, qs("消息"));
-    EXPECT_EQ(buttons, c.buttons);
-    EXPECT_EQ(icon, c.icon);
+    EXPECT_EQ(buttons, c.shown);
+    EXPECT_EQ(icon, c.shownIcon);
     EXPECT_EQ(modality, Qt::ApplicationModal);  // the main window takes no clicks meanwhile
     EXPECT_EQ(onTop, c.onTop);
     EXPECT_FALSE(owned);
+    EXPECT_NE(defaultButton, nullptr);
+    EXPECT_EQ(defaultButton, expectedDefault);  // Return chooses the first button
   }
 }
 
-TEST(NameFiltersTest, PairsBecomeQtNameFilters) {
+TEST(NameFiltersTest, FiltersBecomeQtNameFilters) {
   struct Case {
-    const char* pairs;
-    QStringList filters;
+    const char* name;
+    std::vector<FileFilter> filters;
+    QStringList expected;
   };
   const Case cases[] = {
-      {"文本文件(*.txt)|*.txt|所有文件(*.*)|*.*",
+      {"the dialogs' own",
+       {{gbkText("文本文件(*.txt)"), "*.txt"}, {gbkText("所有文件(*.*)"), "*.*"}},
        {qs("文本文件(*.txt) (*.txt)"), qs("所有文件(*.*) (*)")}},
-      {"Texts|*.txt;*.log", {qs("Texts (*.txt *.log)")}},
-      {"Lonely description", {}},
-      {"", {}},
+      {"several patterns", {{"Texts", "*.txt;*.log"}}, {qs("Texts (*.txt *.log)")}},
+      {"blanks around patterns", {{"Texts", " *.txt ; *.*"}}, {qs("Texts (*.txt *)")}},
+      {"none", {}, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.pairs);
-    EXPECT_EQ(nameFiltersFromPairs(qs(c.pairs)), c.filters);
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(nameFilters(c.filters), c.expected);
   }
 }
 
 constexpr const char* kPrompt = "需打乱题库文本文件,取消为默认.";
-constexpr const char* kFilter = "文本文件(*.txt)|*.txt|所有文件(*.*)|*.*";
 
-TEST_F(QtPlatformTest, CancellingTheFileDialogGivesBackTheInitialNameByteForByte) {
+std::vector<FileFilter> textFilters() {
+  return {{gbkText("文本文件(*.txt)"), "*.txt"}, {gbkText("所有文件(*.*)"), "*.*"}};
+}
+
+// A folder with files in it for the dialogs, inside a name that is not plain ASCII.
+struct DialogFolder {
+  QTemporaryDir root;
+  QString path = root.filePath(qs("题库 目录"));
+
+  explicit DialogFolder(const QStringList& files) {
+    EXPECT_TRUE(root.isValid());
+    EXPECT_TRUE(QDir().mkpath(path));
+    for (const QString& name : files) {
+      QFile file(QDir(path).filePath(name));
+      EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+  }
+  FileName name() const { return FileName::fromNative(QFile::encodeName(path).toStdString()); }
+  std::string native(const QString& file) const {
+    return QFile::encodeName(QFileInfo(QDir(path).filePath(file)).absoluteFilePath()).toStdString();
+  }
+};
+
+// Cancelled, both dialogs give nothing, whatever path Qt's dialog would still report.
+TEST_F(QtPlatformTest, CancellingAFileDialogGivesNothing) {
+  DialogFolder folder({qs("a.txt")});
   struct Case {
     const char* how;
+    bool several;
     std::function<void(QFileDialog*)> cancel;
   };
   const Case cases[] = {
-      {"Escape", [](QFileDialog* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Escape); }},
-      {"close box", [](QFileDialog* d) { d->close(); }},
+      {"Escape", false, [](QFileDialog* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Escape); }},
+      {"close box", false, [](QFileDialog* d) { d->close(); }},
+      {"Escape, several files", true,
+       [](QFileDialog* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Escape); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     bool stayedOpenOnMissingName = false;
-    QString shownName;
+    QString shownName, shownFolder;
     QStringList filters;
     QString selectedFilter;
     std::optional<QFileDialog::FileMode> mode;
@@ -194,6 +244,7 @@ TEST_F(QtPlatformTest, CancellingTheFileDialogGivesBackTheInitialNameByteForByte
     OnceVisible<QFileDialog> dialogOpened([&](QFileDialog* dialog) {
       auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       shownName = nameBox->text();
+      shownFolder = dialog->directory().canonicalPath();
       filters = dialog->nameFilters();
       selectedFilter = dialog->selectedNameFilter();
       mode = dialog->fileMode();
@@ -207,53 +258,115 @@ TEST_F(QtPlatformTest, CancellingTheFileDialogGivesBackTheInitialNameByteForByte
       c.cancel(dialog);
     });
 
-    const FileName result = platform_.showOpenFileDialog(gbkText(kPrompt), gbkText(kFilter));
+    bool nothing = false;
+    if (c.several) {
+      nothing =
+          platform_.showOpenFilesDialog(gbkText(kPrompt), textFilters(), folder.name()).empty();
+    } else {
+      nothing = !platform_.showOpenFileDialog(gbkText(kPrompt), textFilters(), folder.name());
+    }
     ASSERT_TRUE(dialogOpened.fired());
-    EXPECT_EQ(result, FileName::fromText(gbkText(kPrompt)));
-    EXPECT_EQ(result.toText(), gbkText(kPrompt));
+    EXPECT_TRUE(nothing);
     EXPECT_EQ(shownName, qs(kPrompt));
-    EXPECT_EQ(filters, nameFiltersFromPairs(qs(kFilter)));
-    EXPECT_EQ(selectedFilter, qs("文本文件(*.txt)"));  // the first pair, as shown
-    EXPECT_EQ(mode, QFileDialog::ExistingFile);
+    EXPECT_EQ(shownFolder, QDir(folder.path).canonicalPath());
+    EXPECT_EQ(filters, nameFilters(textFilters()));
+    EXPECT_EQ(selectedFilter, qs("文本文件(*.txt)"));  // the first filter, as shown
+    EXPECT_EQ(mode, c.several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     EXPECT_TRUE(qtsOwn);
     EXPECT_EQ(modality, Qt::ApplicationModal);
     EXPECT_TRUE(stayedOpenOnMissingName);
   }
 }
 
-TEST_F(QtPlatformTest, ConfirmingAFileGivesItsPathAndMakesItsFolderCurrent) {
-  QTemporaryDir root;
-  ASSERT_TRUE(root.isValid());
-  const QString folder = root.filePath(qs("题库 目录"));
-  ASSERT_TRUE(QDir().mkpath(folder));
-  const QString bank = folder + qs("/题库.txt");
-  QFile file(bank);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.close();
+TEST_F(QtPlatformTest, ConfirmingAFileGivesItsAbsolutePathAndLeavesTheCurrentFolder) {
+  DialogFolder folder({qs("题库.txt")});
+  const QString before = QDir::currentPath();
+  struct Case {
+    const char* how;
+    QString typed;
+  };
+  const Case cases[] = {
+      {"name in the dialog's folder", qs("题库.txt")},
+      {"absolute path", QDir(folder.path).filePath(qs("题库.txt"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    OnceVisible<QFileDialog> confirm([&](QFileDialog* dialog) {
+      auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      nameBox->setText(c.typed);
+      QTest::keyClick(nameBox, Qt::Key_Return);
+    });
+    const std::optional<FileName> result =
+        platform_.showOpenFileDialog(gbkText(kPrompt), textFilters(), folder.name());
+    ASSERT_TRUE(confirm.fired());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->native(), folder.native(qs("题库.txt")));
+    // Nothing depends on the working directory, and no dialog changes it.
+    EXPECT_EQ(QDir::currentPath(), before);
+  }
+}
 
-  OnceVisible<QFileDialog> confirm([&](QFileDialog* dialog) {
-    auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    nameBox->setText(bank);
-    QTest::keyClick(nameBox, Qt::Key_Return);
-  });
-  const FileName result = platform_.showOpenFileDialog(gbkText(kPrompt), gbkText(kFilter));
-  ASSERT_TRUE(confirm.fired());
-  EXPECT_EQ(result.native(), QFile::encodeName(QFileInfo(bank).absoluteFilePath()).toStdString());
-  EXPECT_EQ(QDir::current().canonicalPath(), QDir(folder).canonicalPath());
-  // A relative name used afterwards lands beside the chosen file.
-  EXPECT_TRUE(QFileInfo(qs("题库.txt")).exists());
+// Several files are chosen as Qt's dialog takes them: quoted names in its folder.
+TEST_F(QtPlatformTest, SeveralFilesComeInTheOrderTheDialogGivesThem) {
+  DialogFolder folder({qs("甲.txt"), qs("b.txt"), qs("c d.txt")});
+  struct Case {
+    const char* typed;  // UTF-8
+    std::vector<QString> files;
+  };
+  const Case cases[] = {
+      {"\"甲.txt\" \"b.txt\" \"c d.txt\"", {qs("甲.txt"), qs("b.txt"), qs("c d.txt")}},
+      {"\"c d.txt\" \"甲.txt\"", {qs("c d.txt"), qs("甲.txt")}},
+      {"b.txt", {qs("b.txt")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    OnceVisible<QFileDialog> confirm([&](QFileDialog* dialog) {
+      auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      nameBox->setText(qs(c.typed));
+      QTest::keyClick(nameBox, Qt::Key_Return);
+    });
+    const std::vector<FileName> result =
+        platform_.showOpenFilesDialog(gbkText("读入习题"), textFilters(), folder.name());
+    ASSERT_TRUE(confirm.fired());
+    std::vector<std::string> expected;
+    for (const QString& file : c.files) expected.push_back(folder.native(file));
+    std::vector<std::string> got;
+    for (const FileName& name : result) got.push_back(name.native());
+    EXPECT_EQ(got, expected);
+  }
+}
+
+// Every edit box the handlers address is the widget of that form name in the table.
+TEST_F(QtPlatformTest, EachControlIsTheWidgetOfItsFormName) {
+  int addressed = 0;
+  for (const ControlSpec& spec : windowControls()) {
+    if (!spec.control) continue;
+    SCOPED_TRACE(std::string(spec.formName));
+    ++addressed;
+    const std::string marker = "#" + std::to_string(addressed);
+    platform_.setControlText(*spec.control, marker);
+    QWidget* widget = window_.findChild<QWidget*>(qs(spec.formName));
+    ASSERT_NE(widget, nullptr);
+    if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+      EXPECT_EQ(box->text(), qs(marker));
+    } else {
+      auto* output = qobject_cast<QPlainTextEdit*>(widget);
+      ASSERT_NE(output, nullptr);
+      EXPECT_EQ(output->toPlainText(), qs(marker));
+    }
+    EXPECT_EQ(platform_.getControlText(*spec.control), marker);
+  }
+  EXPECT_EQ(addressed, 9);  // every Control
 }
 
 TEST_F(QtPlatformTest, ClipboardReceivesTheTextAsUnicode) {
-  EXPECT_EQ(platform_.setClipboardText(gbkText("太阳//月亮")), 1);
+  EXPECT_TRUE(platform_.setClipboardText(gbkText("太阳//月亮")));
   EXPECT_EQ(QGuiApplication::clipboard()->text(), qs("太阳//月亮"));
 }
 
 TEST_F(QtPlatformTest, DocumentsAndPagesOpenThroughDesktopServices) {
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  QDir::setCurrent(folder.path());
   UrlRecorder recorder({QStringLiteral("file"), QStringLiteral("https")});
+  const std::string sheet = "/tmp/作业 #1/打乱的习题[1].txt";
 
   struct Case {
     const char* what;
@@ -261,12 +374,12 @@ TEST_F(QtPlatformTest, DocumentsAndPagesOpenThroughDesktopServices) {
     QUrl expected;
   };
   const Case cases[] = {
-      {"relative document",
-       [&] { return platform_.openDocument(FileName::fromText(gbkText("打乱的习题[1].txt"))); },
-       QUrl::fromLocalFile(QDir(folder.path()).absoluteFilePath(qs("打乱的习题[1].txt")))},
       {"absolute document",
        [&] { return platform_.openDocument(FileName::fromNative("/tmp/a b/c.txt")); },
        QUrl::fromLocalFile(QStringLiteral("/tmp/a b/c.txt"))},
+      {"a name with Chinese, a blank, # and brackets",
+       [&] { return platform_.openDocument(FileName::fromNative(sheet)); },
+       QUrl::fromLocalFile(qs(sheet))},
       {"web page",
        [&] { return platform_.openWebPage("https://example.org/drillsheets/?a=1&b=2"); },
        QUrl(QStringLiteral("https://example.org/drillsheets/?a=1&b=2"))},
@@ -278,6 +391,10 @@ TEST_F(QtPlatformTest, DocumentsAndPagesOpenThroughDesktopServices) {
     ASSERT_EQ(recorder.urls.size(), 1);
     EXPECT_EQ(recorder.urls.front(), c.expected);
   }
+  recorder.urls.clear();
+  EXPECT_TRUE(platform_.openDocument(FileName::fromNative(sheet)));
+  ASSERT_EQ(recorder.urls.size(), 1);
+  EXPECT_EQ(recorder.urls.front().toLocalFile(), qs(sheet));  // the name comes back whole
   recorder.urls.clear();
   EXPECT_FALSE(platform_.openWebPage("not an address"));
   EXPECT_TRUE(recorder.urls.isEmpty());

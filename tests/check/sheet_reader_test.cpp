@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "support/fake_platform.h"
@@ -105,6 +106,34 @@ TEST(ExtractOptionText, CutsUnderTheLabelInUpperCaseHalfWidth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(extractOptionText(c.line, c.label), c.expected);
+  }
+}
+
+// The option as it stands: no folding, so that options differing only in case or width
+// stay apart; a label that occurs only folded gives nothing.
+TEST(ExtractRawOptionText, CutsUnderTheLabelAsItStands) {
+  struct Case {
+    const char* name;
+    Text line, label;
+    std::optional<Text> expected;
+  };
+  const Case cases[] = {
+      {"case kept", gbk("A:“QS”  B:“qs”  "), "B:", gbk("“qs”")},
+      {"width kept", gbk("A:２  B:2  "), "A:", gbk("２")},
+      {"first label", "A:x  B:y  ", "A:", "x"},
+      {"lower-case label on the sheet", "a:x  b:y  ", "B:", std::nullopt},
+      {"full-width label on the sheet", gbk("Ａ：x  "), "A:", std::nullopt},
+      {"label missing", "A:x  B:y  ", "E:", std::nullopt},
+      {"empty label", "A:x  ", "", std::nullopt},
+      {"empty option", "A:  B:y  ", "A:", ""},
+      {"two blanks inside the text end it", "A:x  y  B:z  ", "A:", "x"},
+      {"no trailing blanks", "A:x", "A:", ""},
+      // 0x81 0x41 is one character whose trail byte has the value of "A".
+      {"no match on a trail byte", "\x81\x41:X  A:Y  ", "A:", "Y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(extractRawOptionText(c.line, c.label), c.expected);
   }
 }
 

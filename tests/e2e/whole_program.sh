@@ -4,14 +4,21 @@
 # places and answers its dialogs and message boxes from the keyboard; a stand-in
 # xdg-open records every document the program asks to open. Checked on disk and on the
 # clipboard:
-#   1. 导入题目 cancelled (the built-in bank), 2 sheets of 10 questions, 生成习题: both
-#      sheets in the current folder in the sheet format, opened in order.
+#   1. 导入题目 cancelled (the built-in bank, its import report in the output box), 2
+#      sheets of 10 questions, 生成习题: both sheets in the folder the program started
+#      in, in the sheet format, opened in order.
 #   2. Sheet 1 answered by a pupil (right, wrong, lower-case, full-width, empty) and
 #      marked with a copy of the built-in bank as key: the review header in front of
-#      the answered sheet, byte for byte, and the sheet opened.
+#      the answered sheet, byte for byte, the sheet opened and its score in the status
+#      box.
 #   3. The same sheet marked again: the file unchanged, "此文件已阅" in the status box.
-#   4. A bank with a line of too few answers: the error box with its title, the line on
-#      the clipboard, and the sheet (beside that bank) holding only the good line.
+#   4. Three new sheets answered (blanks around letters among them) and picked at once
+#      in the sheet dialog, with a reviewed sheet: each marked with its exact header, the
+#      reviewed one unchanged, no sheet opened but the class summary beside them,
+#      "已批阅3份" in the status box.
+#   5. A bank with a line of too few answers: its report in the output box, the error
+#      box with its title, the line on the clipboard, and the sheet (beside that bank,
+#      the folder of the last pick) holding only the good line.
 # Screenshots go to ARTIFACT_DIR.
 #
 # Usage: whole_program.sh PROGRAM ARTIFACT_DIR BUILT_IN_BANK
@@ -20,6 +27,7 @@
 set -uo pipefail
 # Sheets and banks are code page 936 bytes: every string operation here works on bytes.
 export LC_ALL=C
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
 
 caption='生成打乱习题,自动判断核对习题对错。'
 # Qt's file dialog, titled in Chinese when Qt's translations are installed.
@@ -50,16 +58,11 @@ opened_log=$scratch/opened.log
 program_log=$scratch/program.log
 : >"$opened_log"
 
-xvfb_pid=""
-openbox_pid=""
 program_pid=""
 passed=0
 cleanup() {
-  local pid
-  for pid in "$program_pid" "$openbox_pid" "$xvfb_pid"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  done
-  wait 2>/dev/null
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  x_stop
   if [ "$passed" -ne 1 ]; then
     # Everything the program wrote, for a look at what went wrong.
     rm -rf "$artifacts/scratch"
@@ -96,28 +99,8 @@ poll() {
 
 # --- The virtual screen, the window manager and the program ---
 
-# Xvfb picks a free display number itself and writes it to the given descriptor.
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 200); do
-  [ -s "$scratch/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -s "$scratch/display" ] || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-DISPLAY=":$(head -n1 "$scratch/display")"
-export DISPLAY
-
-openbox >"$scratch/openbox.log" 2>&1 &
-openbox_pid=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-for _ in $(seq 200); do
-  wm_running && break
-  sleep 0.1
-done
-wm_running || fail "openbox did not start: $(cat "$scratch/openbox.log")"
+x_start_screen "$scratch" || fail "no virtual screen"
+x_start_window_manager "$scratch" || fail "no window manager"
 
 # The stand-in opener. Calls that follow each other within milliseconds start
 # processes that may append out of order; the process id records the order of starting
@@ -137,11 +120,8 @@ program_env=(
   "LANG=C.UTF-8"
   "XDG_RUNTIME_DIR=$scratch/runtime"
 )
-# libxkbcommon (Qt's X11 keyboard support) strndup()s names that are not NUL-terminated;
-# strict string checks report that although no byte past the length is read.
-if [ -n "${ASAN_OPTIONS:-}" ]; then
-  program_env+=("ASAN_OPTIONS=$ASAN_OPTIONS:strict_string_checks=0")
-fi
+asan=$(x_asan_options)
+[ -n "$asan" ] && program_env+=("ASAN_OPTIONS=$asan")
 for name in LSAN_OPTIONS UBSAN_OPTIONS; do
   [ -n "${!name:-}" ] && program_env+=("$name=${!name}")
 done
@@ -168,6 +148,7 @@ declare -A control=(
   [生成数编辑框]="341 1 30 24"
   [抽提数编辑框]="341 30 30 24"
   [生成习题]="292 59 80 24"
+  [样本编辑框]="1 88 370 50"
   [核对答案]="282 142 90 24"
 )
 
@@ -198,8 +179,8 @@ put_clipboard() {
   poll "text on the clipboard" clipboard_is "$1"
 }
 
-# The text of an edit box, copied out as a user would (select all, copy), into
-# box_text, in UTF-8.
+# The text of an edit box or the output box, copied out as a user would (select all,
+# copy), into box_text, in UTF-8, without the line breaks at its end.
 sentinel="e2e-nothing-copied-$$"
 box_text=""
 copy_box_text() {
@@ -232,8 +213,10 @@ cancel_dialog() {
   poll "file dialog closed" window_gone "$file_dialog" "$dialog"
 }
 
-# In the open-file dialog: replaces the prompt in the file-name box with the path and
-# confirms. ASCII is typed; other text is pasted, as typing it is not reliable.
+# pick_file NAME [SHOT]: in the open-file dialog, replaces the prompt in the file-name
+# box with NAME (a path, or in the dialog for several files quoted names in its folder)
+# and confirms; with SHOT, the screen is saved there before confirming. ASCII is typed;
+# other text is pasted, as typing it is not reliable.
 pick_file() {
   await_window "$file_dialog"
   local dialog=$window_id
@@ -243,6 +226,10 @@ pick_file() {
   else
     put_clipboard "$1"
     xdotool key ctrl+v
+  fi
+  if [ -n "${2:-}" ]; then
+    sleep 0.3  # let the dialog draw the names
+    import -window root "$2" || fail "screenshot failed"
   fi
   xdotool key Return
   poll "file dialog closed" window_gone "$file_dialog" "$dialog"
@@ -345,10 +332,93 @@ check_block() {
 
 gbk() { printf %s "$1" | iconv -f UTF-8 -t GBK; }
 
+# --- The pupil's part ---
+
+letters=ABCD
+# Ａ to Ｄ and the full-width blank in code page 936.
+full_width=($'\xa3\xc1' $'\xa3\xc2' $'\xa3\xc3' $'\xa3\xc4')
+full_width_blank=$'\xa1\xa1'
+
+# answer_sheet FILE KIND...: the pupil writes an answer into question n of FILE (a sheet
+# of as many questions as KINDs, straight from the generator) as KIND n says: the right
+# letter, a wrong one, either in lower case or full width, with blanks around it, blanks
+# inside, or nothing. Writes the answered file, and leaves the review header the marking
+# must put in front of it in expected_header and the number of right answers in
+# right_count.
+expected_header=""
+right_count=0
+answer_sheet() {
+  local file=$1
+  shift
+  local -a kinds=("$@")
+  local blocks=${#kinds[@]} n question_line right index wrong number written
+  local your_answers="" right_answers=""
+  local -a answered=()
+  read_sheet "$file" "$blocks"
+  right_count=0
+  for n in $(seq "$blocks"); do
+    question_line=${sheet_lines[2 * n - 2]}
+    check_block "$n" "$question_line" "${sheet_lines[2 * n - 1]}"
+    right=$right_letter
+    index=${letters%%"$right"*}
+    index=${#index}
+    wrong=${letters:$(((index + 1) % 4)):1}
+    # The number as printed in front of the question's colon.
+    number=${question_line%%:*}
+    case ${kinds[n - 1]} in
+      right) written=$right ;;
+      wrong) written=$wrong ;;
+      lower-right) written=${right,,} ;;
+      lower-wrong) written=${wrong,,} ;;
+      full-width-right) written=${full_width[index]} ;;
+      full-width-wrong) written=${full_width[(index + 1) % 4]} ;;
+      blanks-around-right) written=" $right	" ;;
+      full-width-blanks-right) written="$full_width_blank$right$full_width_blank" ;;
+      blanks-inside) written=" $wrong $right " ;;
+      blanks-only) written="  " ;;
+      empty) written="" ;;
+      *) fail "unknown answer kind ${kinds[n - 1]}" ;;
+    esac
+    case ${kinds[n - 1]} in
+      *-right | right) ((right_count++)) ;;
+      *wrong)
+        your_answers+="$number:$wrong,"
+        right_answers+="$number:$right,"
+        ;;
+      blanks-inside)
+        your_answers+="$number:$wrong $right,"
+        right_answers+="$number:$right,"
+        ;;
+      empty | blanks-only)
+        your_answers+="$number:,"
+        right_answers+="$number:$right,"
+        ;;
+    esac
+    answered+=("${question_line%"()"}($written)" "${sheet_lines[2 * n - 1]}")
+  done
+  printf '%s\r\n' "${answered[@]}" >"$file"
+  if [ -z "$your_answers" ]; then
+    expected_header=$(gbk '已批阅,你的答案全部正确！')$'\r\n'
+  else
+    expected_header=$(gbk '已批阅,你的答案:')"$your_answers"$'\r\n'$(gbk '已批阅,正确答案:')"$right_answers"$'\r\n'
+  fi
+}
+
+# expect_marked FILE EXPECTED: FILE holds exactly the bytes of EXPECTED.
+expect_marked() {
+  cmp -s "$1" "$2" ||
+    fail "$1 differs; its header: $(head -n2 "$1" | iconv -f GBK -t UTF-8)"$'\n'"expected: $(head -n2 "$2" | iconv -f GBK -t UTF-8)"
+}
+marked_as_expected() { cmp -s "$1" "$2"; }
+
 # === 1. The built-in bank, two sheets of ten questions ===
 load_bank "$built_in_bank"
 click 导入题目
 cancel_dialog
+# The import report: the built-in bank has nothing to mend.
+copy_box_text 样本编辑框
+bank_lines=$(grep -c '' "$built_in_bank")
+[ "$box_text" == "题库共${bank_lines}题,未发现问题." ] || fail "output box shows \"$box_text\""
 set_box 生成数编辑框 2
 set_box 抽提数编辑框 10
 click 生成习题
@@ -367,57 +437,14 @@ for sheet in "$sheet1" "$sheet2"; do
   done
 done
 expect_opened "$sheet1" "$sheet2"
-echo "1. two sheets of ten questions written and opened in order"
+echo "1. import report \"$box_text\"; two sheets of ten questions written and opened in order"
 
 # === 2. A pupil answers sheet 1; it is marked with the built-in bank as key ===
-# How the pupil answers question n (from 1): the right letter, a wrong one, either in
-# lower case or full width, or nothing.
-answer_kinds=(right wrong lower-right full-width-wrong right lower-wrong full-width-right
-  empty right wrong)
-read_sheet "$sheet1" 10
-letters=ABCD
-# Ａ to Ｄ in code page 936.
-full_width=($'\xa3\xc1' $'\xa3\xc2' $'\xa3\xc3' $'\xa3\xc4')
-answered=()
-your_answers=""
-right_answers=""
-for n in $(seq 10); do
-  question_line=${sheet_lines[2 * n - 2]}
-  check_block "$n" "$question_line" "${sheet_lines[2 * n - 1]}"
-  right=$right_letter
-  index=${letters%%"$right"*}
-  index=${#index}
-  wrong=${letters:$(((index + 1) % 4)):1}
-  # The number as printed in front of the question's colon.
-  number=${question_line%%:*}
-  case ${answer_kinds[n - 1]} in
-    right) written=$right ;;
-    wrong) written=$wrong ;;
-    lower-right) written=${right,,} ;;
-    lower-wrong) written=${wrong,,} ;;
-    full-width-right) written=${full_width[index]} ;;
-    full-width-wrong) written=${full_width[(index + 1) % 4]} ;;
-    empty) written="" ;;
-  esac
-  case ${answer_kinds[n - 1]} in
-    *wrong)
-      your_answers+="$number:$wrong,"
-      right_answers+="$number:$right,"
-      ;;
-    empty)
-      your_answers+="$number:,"
-      right_answers+="$number:$right,"
-      ;;
-  esac
-  answered+=("${question_line%"()"}($written)" "${sheet_lines[2 * n - 1]}")
-done
-printf '%s\r\n' "${answered[@]}" >"$sheet1"
+answer_sheet "$sheet1" right wrong lower-right full-width-wrong right lower-wrong \
+  full-width-right empty right wrong
 cp "$sheet1" "$scratch/answered.txt"
 {
-  gbk '已批阅,你的答案:'
-  printf '%s\r\n' "$your_answers"
-  gbk '已批阅,正确答案:'
-  printf '%s\r\n' "$right_answers"
+  printf %s "$expected_header"
   cat "$scratch/answered.txt"
 } >"$scratch/expected_marked.txt"
 
@@ -426,24 +453,68 @@ click 核对答案
 pick_file "$scratch/key.txt"
 pick_file "$sheet1"
 poll "marked sheet opened" opened_at_least 3
-cmp -s "$sheet1" "$scratch/expected_marked.txt" ||
-  fail "marked sheet differs; its header: $(head -n2 "$sheet1" | iconv -f GBK -t UTF-8)"$'\n'"expected: $(head -n2 "$scratch/expected_marked.txt" | iconv -f GBK -t UTF-8)"
+expect_marked "$sheet1" "$scratch/expected_marked.txt"
 expect_opened "$sheet1" "$sheet2" "$sheet1"
-echo "2. sheet marked: $(head -n2 "$sheet1" | iconv -f GBK -t UTF-8 | tr -d '\r' | tr '\n' ' ')"
+copy_box_text 提示编辑框
+[ "$box_text" == "得分$right_count/10" ] || fail "status box shows \"$box_text\", not 得分$right_count/10"
+echo "2. sheet marked, status \"$box_text\": $(head -n2 "$sheet1" | iconv -f GBK -t UTF-8 | tr -d '\r' | tr '\n' ' ')"
 
 # === 3. Marking it again leaves it alone ===
 click 核对答案
 pick_file "$scratch/key.txt"
 pick_file "$sheet1"
 poll "reviewed sheet opened" opened_at_least 4
-cmp -s "$sheet1" "$scratch/expected_marked.txt" || fail "the reviewed sheet was changed"
+expect_marked "$sheet1" "$scratch/expected_marked.txt"
 expect_opened "$sheet1" "$sheet2" "$sheet1" "$sheet1"
 import -window "$main" "$artifacts/main_window.png" || fail "screenshot failed"
 copy_box_text 提示编辑框
 [ "$box_text" == '此文件已阅' ] || fail "status box shows \"$box_text\""
 echo "3. marked again: unchanged, status \"$box_text\""
 
-# === 4. A bank line with too few answers ===
+# === 4. Three sheets and a reviewed one picked at once ===
+# The last pick was sheet 1, so the new sheets land beside it, replacing sheet 1 and 2.
+cp "$sheet1" "$scratch/reviewed.txt"
+set_box 生成数编辑框 3
+set_box 抽提数编辑框 5
+click 生成习题
+poll "three sheets opened" opened_at_least 7
+class_kinds=(
+  "right blanks-around-right full-width-blanks-right lower-right full-width-right"
+  "wrong blanks-only blanks-inside right empty"
+  "lower-wrong full-width-wrong right wrong blanks-around-right"
+)
+for k in 1 2 3; do
+  sheet="$scratch/打乱的习题[$k].txt"
+  # shellcheck disable=SC2086  # the kinds are words
+  answer_sheet "$sheet" ${class_kinds[k - 1]}
+  {
+    printf %s "$expected_header"
+    cat "$sheet"
+  } >"$scratch/expected_class_$k.txt"
+done
+cp "$scratch/reviewed.txt" "$scratch/expected_reviewed.txt"
+
+click 核对答案
+pick_file "$scratch/key.txt"
+pick_file '"打乱的习题[1].txt" "打乱的习题[2].txt" "reviewed.txt" "打乱的习题[3].txt"' \
+  "$artifacts/several_sheets_picked.png"
+poll "class summary opened" opened_at_least 8
+for k in 1 2 3; do
+  expect_marked "$scratch/打乱的习题[$k].txt" "$scratch/expected_class_$k.txt"
+done
+expect_marked "$scratch/reviewed.txt" "$scratch/expected_reviewed.txt"
+copy_box_text 提示编辑框
+[ "$box_text" == '已批阅3份' ] || fail "status box shows \"$box_text\", not 已批阅3份"
+import -window root "$artifacts/class_marked.png" || fail "screenshot failed"
+# The summaries lie beside the sheets; the one of the pupils is opened.
+summaries=("$scratch"/批阅汇总-*-学生.csv)
+[ ${#summaries[@]} -eq 1 ] && [ -f "${summaries[0]}" ] || fail "no single pupil summary beside the sheets"
+sheets_so_far=("$sheet1" "$sheet2" "$sheet1" "$sheet1" "$scratch/打乱的习题["{1,2,3}"].txt"
+  "${summaries[0]}")
+expect_opened "${sheets_so_far[@]}"
+echo "4. three sheets marked at once, the reviewed one skipped, status \"$box_text\", summary ${summaries[0]##*/}"
+
+# === 5. A bank line with too few answers ===
 good_line='一年有几个季节?//4//3//5//6'
 short_line='长江最终流入哪个海?//东海//黄海'
 bank="$scratch/more/short.txt"
@@ -456,6 +527,8 @@ bank="$scratch/more/short.txt"
 load_bank "$bank"
 click 导入题目
 pick_file "$bank"
+copy_box_text 样本编辑框
+[ "$box_text" == '答案少于题标数,生成时跳过:1行,第2行' ] || fail "output box shows \"$box_text\""
 set_box 生成数编辑框 1
 put_clipboard "$sentinel"
 click 生成习题
@@ -465,7 +538,7 @@ poll "the short line on the clipboard" clipboard_is "$short_line"
 import -window root "$artifacts/too_few_answers.png" || fail "screenshot failed"
 xdotool key Return
 poll "message box closed" window_gone "^$too_few_title\$" "$message_box"
-poll "sheet opened" opened_at_least 5
+poll "sheet opened" opened_at_least 9
 # The sheet lands beside the bank picked last, holding only the good line, numbered
 # by its place in the draw.
 short_sheet="$scratch/more/打乱的习题[1].txt"
@@ -473,17 +546,11 @@ read_sheet "$short_sheet" 1
 number=${sheet_lines[0]%%:*}
 [[ $number == [12] ]] || fail "the good line is numbered \"$number\""
 check_block "$number" "${sheet_lines[0]}" "${sheet_lines[1]}"
-expect_opened "$sheet1" "$sheet2" "$sheet1" "$sheet1" "$short_sheet"
-echo "4. too few answers reported, line on the clipboard, good line written as question $number"
+expect_opened "${sheets_so_far[@]}" "$short_sheet"
+echo "5. import report and too few answers reported, line on the clipboard, good line written as question $number"
 
 # === Closing the window ends the program with status 0 ===
-xdotool windowactivate --sync "$main" >/dev/null 2>&1
-xdotool key alt+F4
-for _ in $(seq $((wait_limit * 10))); do
-  program_running || break
-  sleep 0.1
-done
-program_running && fail "the program did not end after its window was closed"
+x_close_window "$main" "$program_pid" "$wait_limit" || fail "the program did not end after its window was closed"
 wait "$program_pid"
 status=$?
 program_pid=""

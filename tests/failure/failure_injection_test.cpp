@@ -3,6 +3,11 @@
 // inputs that are not files; a full disk; inputs of 100 MB. Whatever happens, no handler
 // crashes or hangs, the user is told what went wrong where he has to act, and every
 // existing sheet keeps every byte.
+//
+// This program is linked with -Wl,--wrap=open (see CMakeLists.txt): every open() of the
+// libraries passes through __wrap_open below, which lets a test change the file system
+// at the one moment no dialog marks, between the marking's read of a sheet and the read
+// it puts the header in front of.
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -15,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -29,10 +35,13 @@
 
 #include "check/marking_handler.h"
 #include "core/file.h"
-#include "data/default_bank.h"
+#include "core/picked_folder.h"
+#include "core/text_file.h"
 #include "generate/generation_handlers.h"
+#include "generate/random_source.h"
 #include "support/fake_platform.h"
 #include "support/temp_files.h"
+#include "support/text_lines.h"
 
 #ifndef DRILL_LARGE_INPUT_MB
 #define DRILL_LARGE_INPUT_MB 100
@@ -41,8 +50,40 @@
 namespace drill {
 namespace {
 
+// A change of the file system that runs right before the `opening`-th open() of `path`.
+struct OpenHook {
+  std::string path;
+  int opening = 0;
+  std::function<void()> change;
+  int opens = 0;
+};
+OpenHook* gOpenHook = nullptr;
+
+}  // namespace
+}  // namespace drill
+
+extern "C" int __real_open(const char* path, int flags, ...);
+
+// Every open() of the program under test comes here first.
+extern "C" int __wrap_open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+    va_list args;
+    va_start(args, flags);
+    mode = static_cast<mode_t>(va_arg(args, int));
+    va_end(args);
+  }
+  drill::OpenHook* hook = drill::gOpenHook;
+  if (hook != nullptr && hook->change && hook->path == path && ++hook->opens == hook->opening) {
+    std::exchange(hook->change, {})();
+  }
+  return __real_open(path, flags, mode);
+}
+
+namespace drill {
+namespace {
+
 namespace fs = std::filesystem;
-using testing::CurrentFolder;
 using testing::FakePlatform;
 using testing::gbk;
 using testing::ImmutableFile;
@@ -102,25 +143,26 @@ class Watchdog {
 // ---------------------------------------------------------------------------------------
 // The window, with a hand in the file system.
 
-// The fake platform, able to change the file system at the two moments a user (or
-// another program) could: right after a dialog has answered, before the handler reads
-// the file; and, in the marking, after both files were read and before the review is
-// written. The marking reads 左包裹答案符号 exactly there: after the two reads, before
-// the write.
+// The fake platform, able to change the file system right after a dialog has answered,
+// before the handler reads the file, as a user (or another program) could.
 class MeddlingPlatform : public FakePlatform {
  public:
-  FileName showOpenFileDialog(std::string_view initialName, std::string_view filter) override {
-    const FileName answer = FakePlatform::showOpenFileDialog(initialName, filter);
+  std::optional<FileName> showOpenFileDialog(std::string_view initialName,
+                                             std::span<const FileFilter> filters,
+                                             const FileName& folder) override {
+    std::optional<FileName> answer = FakePlatform::showOpenFileDialog(initialName, filters, folder);
     if (afterDialog) afterDialog(static_cast<int>(dialogCalls.size()));
     return answer;
   }
-  Text getControlText(Control control) override {
-    if (control == Control::左包裹答案符号 && afterBothReads) std::exchange(afterBothReads, {})();
-    return FakePlatform::getControlText(control);
+  std::vector<FileName> showOpenFilesDialog(std::string_view initialName,
+                                            std::span<const FileFilter> filters,
+                                            const FileName& folder) override {
+    std::vector<FileName> answer = FakePlatform::showOpenFilesDialog(initialName, filters, folder);
+    if (afterDialog) afterDialog(static_cast<int>(dialogCalls.size()));
+    return answer;
   }
 
   std::function<void(int dialogNumber)> afterDialog;
-  std::function<void()> afterBothReads;  // runs once
 };
 
 // What the user saw of one click, and what the program kept.
@@ -131,7 +173,6 @@ struct Seen {
   Text status;  // 提示编辑框
   Text count;   // 抽提数编辑框
   size_t bankSize = 0;
-  std::string lastSheetPath;
 };
 
 // A child process hands its Seen to the parent through a pipe: length-prefixed fields.
@@ -156,8 +197,10 @@ std::string encode(const Seen& seen) {
   putField(out, std::to_string(seen.messages.size()));
   for (const auto& box : seen.messages) {
     putField(out, box.message);
-    putField(out, std::to_string(box.flags));
     putField(out, box.title);
+    putField(out, std::to_string(static_cast<int>(box.icon)));
+    putField(out, std::to_string(static_cast<int>(box.buttons)));
+    putField(out, std::to_string(static_cast<int>(box.modality)));
   }
   putField(out, std::to_string(seen.opened.size()));
   for (const std::string& name : seen.opened) putField(out, name);
@@ -165,7 +208,6 @@ std::string encode(const Seen& seen) {
   putField(out, seen.status);
   putField(out, seen.count);
   putField(out, std::to_string(seen.bankSize));
-  putField(out, seen.lastSheetPath);
   return out;
 }
 
@@ -175,8 +217,10 @@ Seen decode(std::string_view in) {
   for (size_t i = 0; i < messages; ++i) {
     FakePlatform::MessageCall box;
     box.message = takeField(in);
-    box.flags = std::stoi("0" + takeField(in));
     box.title = takeField(in);
+    box.icon = static_cast<MessageIcon>(std::stoi("0" + takeField(in)));
+    box.buttons = static_cast<MessageButtons>(std::stoi("0" + takeField(in)));
+    box.modality = static_cast<Modality>(std::stoi("0" + takeField(in)));
     seen.messages.push_back(box);
   }
   const size_t opened = std::stoul("0" + takeField(in));
@@ -185,12 +229,14 @@ Seen decode(std::string_view in) {
   seen.status = takeField(in);
   seen.count = takeField(in);
   seen.bankSize = std::stoul("0" + takeField(in));
-  seen.lastSheetPath = takeField(in);
   return seen;
 }
 
 // ---------------------------------------------------------------------------------------
 // One click in a folder of its own.
+
+// A dialog answer that confirms one file.
+FakePlatform::DialogAnswer confirmed(std::string path) { return {true, std::move(path), {}}; }
 
 enum class Handler { kImport, kGenerate, kMark };
 
@@ -205,16 +251,16 @@ const Text kAnsweredSheet =
     gbk("1:3+4=(C)\r\nA:8  B:7  C:9  D:6  \r\n2:中国的首都是(A)\r\nA:北京  B:西安  C:上海  D:南京  "
         "\r\n");
 
-// Bank lines of about `lineBytes` bytes each, every one usable with four labels.
-TextList bankOf(int lines, size_t lineBytes = 40) {
-  TextList bank;
+// A bank of lines of about `lineBytes` bytes each, every one usable with four labels.
+TextFile bankOf(int lines, size_t lineBytes = 40) {
+  std::vector<Text> bank;
   for (int k = 1; k <= lines; ++k) {
     const std::string n = std::to_string(k);
     std::string question = "q" + n + " ";
     while (question.size() + 4 * (n.size() + 3) < lineBytes) question += gbk("题");
-    listAppend(bank, question + "//a" + n + "//b" + n + "//c" + n + "//d" + n);
+    bank.push_back(question + "//a" + n + "//b" + n + "//c" + n + "//d" + n);
   }
-  return bank;
+  return TextFile::fromText(testing::joinLines(bank));
 }
 
 struct Scene {
@@ -222,12 +268,14 @@ struct Scene {
   // Where the files lie: the temporary folder, or a small disk mounted below it.
   std::string dir = temp.path().string();
   MeddlingPlatform platform;
-  Session session;
+  GenerationState state;
   RandomSource random{[this] { return platform.tickCount(); }};
   // The folder as the click should leave it.
   Snapshot expected;
+  OpenHook openHook;
 
   ~Scene() {
+    gOpenHook = nullptr;
     // Modes a case took away come back, so that the folder can be removed.
     ::chmod(dir.c_str(), 0700);
   }
@@ -243,19 +291,19 @@ struct Scene {
     switch (handler) {
       case Handler::kImport:
         writeBytes(bank(), "q//a//b//c//d\r\n");
-        platform.dialogAnswers.push_back({true, bank()});
+        platform.dialogAnswers.push_back(confirmed(bank()));
         break;
       case Handler::kGenerate:
         writeBytes(oldSheet(), kOldSheet);
-        session.questionBank = bankOf(3);
+        state.bank = bankOf(3);
         platform.texts[Control::生成数编辑框] = "2";
         platform.texts[Control::抽提数编辑框] = "3";
         break;
       case Handler::kMark:
         writeBytes(key(), kKey);
         writeBytes(sheet(), kAnsweredSheet);
-        platform.dialogAnswers.push_back({true, key()});
-        platform.dialogAnswers.push_back({true, sheet()});
+        platform.dialogAnswers.push_back(confirmed(key()));
+        platform.dialogAnswers.push_back(confirmed(sheet()));
         break;
     }
   }
@@ -269,26 +317,28 @@ struct Scene {
       expected = snapshot(dir);
     };
   }
-  void afterBothReads(std::function<void()> change) {
-    platform.afterBothReads = [this, change = std::move(change)] {
-      change();
-      expected = snapshot(dir);
-    };
+  // Changes the file system after the marking has read and marked the sheet, right
+  // before it reads the sheet again to put the header in front of it.
+  void beforeTheReview(std::function<void()> change) {
+    openHook = OpenHook{sheet(), 2, [this, change = std::move(change)] {
+                          change();
+                          expected = snapshot(dir);
+                        }};
+    gOpenHook = &openHook;
   }
 
-  // Runs the handler; sheets are written into the current directory, which is `dir`
-  // for the click and the old one afterwards.
+  // Runs the handler in a program started in `dir`: sheets are written there.
   void run(Handler handler) {
-    const CurrentFolder here(dir);
+    PickedFolder folder(FileName::fromNative(dir));
     switch (handler) {
       case Handler::kImport:
-        importQuestionBank(platform, session);
+        importQuestionBank(platform, folder, state);
         break;
       case Handler::kGenerate:
-        generateSheets(platform, session, random);
+        generateSheets(platform, folder, state, random);
         break;
       case Handler::kMark:
-        markSheet(platform, session);
+        markSheet(platform, folder);
         break;
     }
   }
@@ -300,8 +350,7 @@ struct Scene {
     seen.dialogs = static_cast<int>(platform.dialogCalls.size());
     seen.status = platform.texts[Control::提示编辑框];
     seen.count = platform.texts[Control::抽提数编辑框];
-    seen.bankSize = session.questionBank.items().size();
-    seen.lastSheetPath = session.lastSheetPath.native();
+    seen.bankSize = state.bank.lines().size();
     return seen;
   }
 };
@@ -372,23 +421,40 @@ std::optional<Seen> click(Scene& scene, Handler handler, As as = As::kSelf) {
   return scene.seen();
 }
 
-// The one message of a failed write or read: flags 4112 (error icon, system-modal), the
-// handler's title, what failed, the file and the system's reason.
-void expectOneMessage(const Seen& seen, Handler handler, const Scene& scene, int errorCode,
-                      bool readFailed = false) {
+Text reasonOf(int errorCode) {
+  return errorText(std::error_code(errorCode, std::generic_category()));
+}
+
+// What the one message of a failure says: what failed, the file on a line of its own
+// and the system's reason, the same for marking, generation and import.
+Text markFailure(std::string_view what, const std::string& file, int errorCode) {
+  return gbk(what) + "\n" + FileName::fromNative(file).toText() + gbk("\n原因:") +
+         reasonOf(errorCode);
+}
+Text fileFailure(std::string_view what, const std::string& file, int errorCode) {
+  return markFailure(what, file, errorCode);
+}
+
+// The one message of a failure: an error box that stays above every window (icon Error,
+// button OK, system-modal) with the handler's title and `message`.
+void expectOneErrorBox(const Seen& seen, std::string_view title, const Text& message) {
   ASSERT_EQ(seen.messages.size(), 1u);
   const FakePlatform::MessageCall& box = seen.messages[0];
-  EXPECT_EQ(box.flags, 4112);
+  EXPECT_EQ(box.icon, MessageIcon::Error);
+  EXPECT_EQ(box.buttons, MessageButtons::Ok);
+  EXPECT_EQ(box.modality, Modality::System);
+  EXPECT_EQ(box.title, gbk(title));
+  EXPECT_EQ(box.message, message);
+}
+
+// The one message of a failed write: the sheet that was to be written and the reason.
+void expectOneMessage(const Seen& seen, Handler handler, const Scene& scene, int errorCode) {
   if (handler == Handler::kGenerate) {
-    EXPECT_EQ(box.title, gbk("习题文件写入失败"));
-    EXPECT_EQ(box.message,
-              gbk("无法写入习题文件:打乱的习题[1].txt\n原因:") + systemErrorText(errorCode));
+    expectOneErrorBox(seen, "习题文件写入失败",
+                      fileFailure("无法写入习题文件:", scene.oldSheet(), errorCode));
   } else {
-    EXPECT_EQ(box.title, gbk("核对答案失败"));
-    const Text what = readFailed ? gbk("无法读取习题文件,未写入批阅结果:")
-                                 : gbk("无法写入批阅结果,习题文件未改动:");
-    EXPECT_EQ(box.message, what + "\n" + FileName::fromNative(scene.sheet()).toText() +
-                               gbk("\n原因:") + systemErrorText(errorCode));
+    expectOneErrorBox(seen, "核对答案失败",
+                      markFailure("无法写入批阅结果,习题文件未改动:", scene.sheet(), errorCode));
   }
 }
 
@@ -598,7 +664,7 @@ TEST(FullOrReadOnlyDisk, IsReportedAndEveryByteKept) {
     }
     scene.prepare(c.handler);
     if (c.handler == Handler::kGenerate) {
-      scene.session.questionBank = bankOf(300, 100);
+      scene.state.bank = bankOf(300, 100);
       scene.platform.texts[Control::抽提数编辑框] = "300";
     } else {
       Text sheet;
@@ -634,44 +700,48 @@ TEST(FullOrReadOnlyDisk, IsReportedAndEveryByteKept) {
 // Inputs that vanish or are no files.
 
 // The bank picked in the dialog is gone or cannot be read when the import comes to it:
-// the built-in bank is loaded, as after a cancel, without a message.
-TEST(UnreadableBank, ImportLoadsTheBuiltInBank) {
+// one message names it and the reason, and no bank is loaded (the built-in one is for a
+// cancelled dialog only).
+TEST(UnreadableBank, IsReportedAndNothingLoaded) {
   struct Case {
     const char* what;
     std::function<void(Scene&)> arrange;
+    int errorCode;
     As as = As::kSelf;
   };
   const Case cases[] = {
       {"removed after the dialog",
-       [](Scene& s) { s.afterDialog(1, [&s] { fs::remove(s.bank()); }); }},
+       [](Scene& s) { s.afterDialog(1, [&s] { fs::remove(s.bank()); }); }, ENOENT},
       {"renamed after the dialog",
-       [](Scene& s) { s.afterDialog(1, [&s] { fs::rename(s.bank(), s.path("other.txt")); }); }},
+       [](Scene& s) { s.afterDialog(1, [&s] { fs::rename(s.bank(), s.path("other.txt")); }); },
+       ENOENT},
       {"replaced by a folder after the dialog",
        [](Scene& s) {
          s.afterDialog(1, [&s] {
            fs::remove(s.bank());
            fs::create_directory(s.bank());
          });
-       }},
+       },
+       EISDIR},
       {"a link that points to itself",
        [](Scene& s) {
          fs::remove(s.bank());
          fs::create_symlink("bank.txt", s.bank());
-       }},
+       },
+       ELOOP},
       {"a FIFO without a writer",
        [](Scene& s) {
          fs::remove(s.bank());
          ASSERT_EQ(::mkfifo(s.bank().c_str(), 0644), 0);
-       }},
+       },
+       EINVAL},
       {"unreadable for the user",
        [](Scene& s) {
          ::chmod(s.bank().c_str(), 0);
          ::chmod(s.dir.c_str(), 0755);
        },
-       As::kUnprivileged},
+       EACCES, As::kUnprivileged},
   };
-  const std::string_view builtIn = defaultBank();
-  const size_t builtInLines = static_cast<size_t>(std::count(builtIn.begin(), builtIn.end(), '\n'));
   Watchdog watchdog;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -687,53 +757,59 @@ TEST(UnreadableBank, ImportLoadsTheBuiltInBank) {
     }
 
     EXPECT_EQ(seen->dialogs, 1);
-    EXPECT_EQ(seen->bankSize, builtInLines);
-    EXPECT_EQ(seen->status, gbk("已导入默认"));
-    EXPECT_EQ(seen->count, std::to_string(builtInLines));
-    EXPECT_TRUE(seen->messages.empty());
+    expectOneErrorBox(*seen, "导入题目失败",
+                      fileFailure("无法读取题库文件:", scene.bank(), c.errorCode));
+    EXPECT_EQ(seen->bankSize, 0u);
+    EXPECT_EQ(seen->status, gbk("未导入题库"));
+    EXPECT_EQ(seen->count, "30");
     EXPECT_TRUE(sameFiles(snapshot(scene.dir), scene.expected));
   }
 }
 
-// A key or sheet that cannot be read, or reads as nothing: the marking stops after the
-// two dialogs, as documented, with no message, nothing opened and nothing written.
-TEST(UnreadableInput, MarkingStopsSilently) {
+// A key or sheet picked in its dialog that cannot be read: after both dialogs, one
+// message names the file and the reason; nothing is opened or written.
+TEST(UnreadableInput, MarkingSaysWhichFileAndWhy) {
+  enum class Which { kKey, kSheet };
   struct Case {
     const char* what;
     std::function<void(Scene&)> arrange;
+    Which which;
+    int errorCode;
     As as = As::kSelf;
   };
   const Case cases[] = {
       {"key removed after its dialog",
-       [](Scene& s) { s.afterDialog(1, [&s] { fs::remove(s.key()); }); }},
+       [](Scene& s) { s.afterDialog(1, [&s] { fs::remove(s.key()); }); }, Which::kKey, ENOENT},
       {"sheet removed after its dialog",
-       [](Scene& s) { s.afterDialog(2, [&s] { fs::remove(s.sheet()); }); }},
+       [](Scene& s) { s.afterDialog(2, [&s] { fs::remove(s.sheet()); }); }, Which::kSheet, ENOENT},
       {"sheet renamed after its dialog",
-       [](Scene& s) { s.afterDialog(2, [&s] { fs::rename(s.sheet(), s.path("saved.txt")); }); }},
+       [](Scene& s) { s.afterDialog(2, [&s] { fs::rename(s.sheet(), s.path("saved.txt")); }); },
+       Which::kSheet, ENOENT},
       {"sheet is a folder",
        [](Scene& s) {
          fs::remove(s.sheet());
          fs::create_directory(s.sheet());
-       }},
+       },
+       Which::kSheet, EISDIR},
       {"key is a folder",
        [](Scene& s) {
          fs::remove(s.key());
          fs::create_directory(s.key());
-       }},
+       },
+       Which::kKey, EISDIR},
       {"sheet is a FIFO without a writer",
        [](Scene& s) {
          fs::remove(s.sheet());
          ASSERT_EQ(::mkfifo(s.sheet().c_str(), 0644), 0);
-       }},
-      {"empty key (0 bytes)", [](Scene& s) { writeBytes(s.key(), ""); }},
-      {"empty sheet (0 bytes)", [](Scene& s) { writeBytes(s.sheet(), ""); }},
+       },
+       Which::kSheet, EINVAL},
       {"sheet unreadable for the user",
        [](Scene& s) {
          ::chmod(s.key().c_str(), 0644);
          ::chmod(s.sheet().c_str(), 0);
          ::chmod(s.dir.c_str(), 0755);
        },
-       As::kUnprivileged},
+       Which::kSheet, EACCES, As::kUnprivileged},
   };
   Watchdog watchdog;
   for (const Case& c : cases) {
@@ -750,11 +826,44 @@ TEST(UnreadableInput, MarkingStopsSilently) {
     }
 
     EXPECT_EQ(seen->dialogs, 2);
+    expectOneErrorBox(
+        *seen, "核对答案失败",
+        c.which == Which::kKey
+            ? markFailure("无法读取答案文件:", scene.key(), c.errorCode)
+            : markFailure("无法读取习题文件,未写入批阅结果:", scene.sheet(), c.errorCode));
+    EXPECT_TRUE(seen->opened.empty());
+    EXPECT_EQ(seen->status, gbk("未导入题库"));
+    EXPECT_TRUE(sameFiles(snapshot(scene.dir), scene.expected));
+  }
+}
+
+// A key or sheet that reads as nothing: the marking stops after the two dialogs without
+// a word, nothing opened and nothing written.
+TEST(EmptyInput, MarkingStopsSilently) {
+  struct Case {
+    const char* what;
+    std::function<void(Scene&)> arrange;
+  };
+  const Case cases[] = {
+      {"empty key (0 bytes)", [](Scene& s) { writeBytes(s.key(), ""); }},
+      {"empty sheet (0 bytes)", [](Scene& s) { writeBytes(s.sheet(), ""); }},
+      {"key starting with a Ctrl-Z", [](Scene& s) { writeBytes(s.key(), "\x1a" + kKey); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene;
+    scene.prepare(Handler::kMark);
+    c.arrange(scene);
+    const Snapshot before = snapshot(scene.dir);
+
+    const std::optional<Seen> seen = click(scene, Handler::kMark);
+    ASSERT_TRUE(seen);
+
+    EXPECT_EQ(seen->dialogs, 2);
     EXPECT_TRUE(seen->messages.empty());
     EXPECT_TRUE(seen->opened.empty());
     EXPECT_EQ(seen->status, gbk("未导入题库"));
-    EXPECT_EQ(seen->lastSheetPath, scene.sheet());
-    EXPECT_TRUE(sameFiles(snapshot(scene.dir), scene.expected));
+    EXPECT_TRUE(sameFiles(snapshot(scene.dir), before));
   }
 }
 
@@ -788,13 +897,15 @@ TEST(SheetGoneBeforeTheReview, IsReportedAndNothingWritten) {
     SCOPED_TRACE(c.what);
     Scene scene;
     scene.prepare(Handler::kMark);
-    scene.afterBothReads([&] { c.change(scene); });
+    scene.beforeTheReview([&] { c.change(scene); });
 
     const std::optional<Seen> seen = click(scene, Handler::kMark);
     ASSERT_TRUE(seen);
 
-    ASSERT_FALSE(scene.expected.empty()) << "the change never ran";
-    expectOneMessage(*seen, Handler::kMark, scene, c.errorCode, /*readFailed=*/true);
+    ASSERT_FALSE(scene.expected.empty()) << "the change never ran: is the test linked with "
+                                            "-Wl,--wrap=open against static libraries?";
+    expectOneErrorBox(*seen, "核对答案失败",
+                      markFailure("无法读取习题文件,未写入批阅结果:", scene.sheet(), c.errorCode));
     EXPECT_TRUE(seen->opened.empty());
     EXPECT_TRUE(sameFiles(snapshot(scene.dir), scene.expected));
   }
@@ -824,8 +935,8 @@ TEST(LongestSheetName, IsMarkedWithEveryByte) {
     writeBytes(sheet, kAnsweredSheet);
     ASSERT_EQ(readBytes(sheet), kAnsweredSheet)
         << "the file system refuses a name of " << name.size() << " bytes";
-    scene.platform.dialogAnswers.push_back({true, scene.key()});
-    scene.platform.dialogAnswers.push_back({true, sheet});
+    scene.platform.dialogAnswers.push_back(confirmed(scene.key()));
+    scene.platform.dialogAnswers.push_back(confirmed(sheet));
 
     const std::optional<Seen> seen = click(scene, Handler::kMark);
     ASSERT_TRUE(seen);
@@ -903,8 +1014,8 @@ TEST(LargeInputs, AreMarkedWithEveryByte) {
       everyByte[static_cast<size_t>(byte)] = static_cast<char>(byte);
     while (sheet.size() < c.sheetBytes) sheet += everyByte.substr(0, c.sheetBytes - sheet.size());
     writeBytes(scene.sheet(), sheet);
-    scene.platform.dialogAnswers.push_back({true, scene.key()});
-    scene.platform.dialogAnswers.push_back({true, scene.sheet()});
+    scene.platform.dialogAnswers.push_back(confirmed(scene.key()));
+    scene.platform.dialogAnswers.push_back(confirmed(scene.sheet()));
 
     const std::optional<Seen> seen = click(scene, Handler::kMark);
     ASSERT_TRUE(seen);

@@ -1,12 +1,18 @@
 // Real temporary folders and whole files for the tests that touch the disk, so that each
 // test folder does not grow its own copy of the same few helpers.
+//
+// The folders, reads and writes also build for Windows (the Windows tests use them under
+// Wine); the immutable attribute is Linux only.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdint>
@@ -14,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,11 +32,24 @@ namespace drill::testing {
 class TempFolder {
  public:
   TempFolder() {
+#ifdef _WIN32
+    // No mkdtemp: try random names until one is new.
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      const std::filesystem::path candidate = std::filesystem::path(::testing::TempDir()) /
+                                              ("drill-" + std::to_string(random() % 1000000000));
+      std::error_code error;
+      if (std::filesystem::create_directory(candidate, error)) path_ = candidate;
+    }
+    if (path_.empty()) ADD_FAILURE() << "cannot make a folder in " << ::testing::TempDir();
+#else
     std::string pattern = (std::filesystem::path(::testing::TempDir()) / "drill-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
       ADD_FAILURE() << "mkdtemp failed for " << pattern << ": " << std::strerror(errno);
     }
     path_ = pattern;
+#endif
   }
   ~TempFolder() {
     std::error_code ignored;
@@ -101,6 +121,7 @@ inline std::string readBytes(const std::filesystem::path& path) {
   return bytes;
 }
 
+#ifndef _WIN32
 // Sets or clears the immutable attribute (what `chattr +i` does) on a file or folder;
 // false where the file system or the privileges do not allow it. Root ignores file
 // modes but not this attribute, so it is how a root test makes a place unwritable.
@@ -136,5 +157,7 @@ class ImmutableFile {
   std::filesystem::path path_;
   bool on_;
 };
+
+#endif  // _WIN32
 
 }  // namespace drill::testing

@@ -1,4 +1,4 @@
-#include "app/about.h"
+#include "core/about.h"
 
 #include "core/text.h"
 #include "core/texts.h"

@@ -1,4 +1,5 @@
-// The click of 说明: who wrote the program and where to find their other works.
+// The click of 说明 (about): who wrote the program and where to find their other works.
+// Shared by every front end.
 #pragma once
 
 #include <string_view>

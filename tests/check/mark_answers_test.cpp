@@ -1,0 +1,472 @@
+// Marking as a pure function: which letter carries the key's answer, what the pupil
+// wrote, the outcome of each question and the review header; checked case by case and
+// against a plain walk over the whole key.
+#include "check/mark_answers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/sheet_reader.h"
+#include "core/number.h"
+#include "core/text_file.h"
+#include "support/fake_platform.h"
+#include "support/text_lines.h"
+
+namespace drill {
+namespace {
+
+using testing::gbk;
+using testing::gbkLines;
+using testing::joinLines;
+
+const char* outcomeName(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Right:
+      return "Right";
+    case Outcome::Wrong:
+      return "Wrong";
+    case Outcome::Blank:
+      return "Blank";
+    case Outcome::NotInKey:
+      return "NotInKey";
+  }
+  return "?";
+}
+
+}  // namespace
+
+// Outcomes print by name in failure messages.
+void PrintTo(Outcome outcome, std::ostream* out) { *out << outcomeName(outcome); }
+
+namespace {
+
+Text allRightHeader() { return gbk("已批阅,你的答案全部正确！\r\n"); }
+Text wrongHeader(std::string_view yours, std::string_view correct) {
+  return gbk("已批阅,你的答案:") + Text(yours) + "\r\n" + gbk("已批阅,正确答案:") + Text(correct) +
+         "\r\n";
+}
+
+Settings withLabelsAndLetters(TextList labels, TextList letters) {
+  Settings settings;
+  settings.labels = std::move(labels);
+  settings.letters = std::move(letters);
+  return settings;
+}
+
+// Marks the one question "1:Q(answer)" above `optionLine` against the key line
+// "Q//correct".
+QuestionMark markOne(std::string_view optionLine, std::string_view correct,
+                     std::string_view answer = "", const Settings& settings = Settings()) {
+  const Text key = concatText("Q//", correct, "\r\n");
+  const Text sheet = concatText("1:Q(", answer, ")\r\n", optionLine, "\r\n");
+  const SheetMarks marks = markAnswers(key, sheet, settings);
+  EXPECT_EQ(marks.questions.size(), 1u);
+  return marks.questions.empty() ? QuestionMark() : marks.questions.front();
+}
+
+TEST(AnswerOption, LastMatchingOptionWithALetterWins) {
+  const Settings five = withLabelsAndLetters(TextList({"A:", "B:", "C:", "D:", "E:"}),
+                                             TextList({"A", "B", "C", "D", "E"}));
+  struct Case {
+    const char* name;
+    Text options, answer;
+    Settings settings;
+    Text letter;  // empty: no option carries the answer
+  };
+  const Case cases[] = {
+      {"found", "A:7  B:6  ", "6", five, "B"},
+      {"answer normalised like the options", gbk("A:7  B:Ｐh  "), "pH", five, "B"},
+      {"not there", "A:7  B:6  ", "5", five, ""},
+      {"two match: the last", "A:6  B:7  C:6  D:8  ", "6", five, "C"},
+      {"fifth label not tried", "A:1  B:2  C:3  D:4  E:6  ", "6", five, ""},
+      {"fewer labels: only those", "A:1  B:2  C:6  ", "6",
+       withLabelsAndLetters(TextList({"A:", "B:"}), five.letters), ""},
+      {"no letter for the label", "A:1  B:2  C:6  ", "6",
+       withLabelsAndLetters(five.labels, TextList({"A", "B"})), ""},
+      {"no letter for the last match keeps the earlier", "A:6  B:2  C:6  ", "6",
+       withLabelsAndLetters(five.labels, TextList({"A", "B"})), "A"},
+      {"no labels", "A:6  ", "6", withLabelsAndLetters(TextList(), five.letters), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QuestionMark mark = markOne(c.options, c.answer, c.letter, c.settings);
+    EXPECT_EQ(mark.rightLetter, c.letter);
+    EXPECT_EQ(mark.outcome, c.letter.empty() ? Outcome::NotInKey : Outcome::Right);
+  }
+}
+
+// Two options that differ only in case or width are two options: the one that equals
+// the key's answer byte for byte carries it. Only when none does is the folded form
+// compared (a sheet retyped in full width), and among equal ones the last wins.
+TEST(AnswerOption, ExactMatchFirstThenTheFoldedOne) {
+  const Text qsOptions = gbk("A:“QS”  B:“qs”  C:“sq”  D:“SQ”  ");
+  const Text qsSwapped = gbk("A:“qs”  B:“QS”  C:“sq”  D:“SQ”  ");
+  struct Case {
+    const char* name;
+    Text options, answer;
+    Text letter;     // carries the answer
+    Text lookAlike;  // an option that is only equal folded, if any
+  };
+  const Case cases[] = {
+      {"“QS” before “qs”, key “QS”", qsOptions, gbk("“QS”"), "A", "B"},
+      {"“QS” after “qs”, key “QS”", qsSwapped, gbk("“QS”"), "B", "A"},
+      {"“qs” after “QS”, key “qs”", qsOptions, gbk("“qs”"), "B", "A"},
+      {"“qs” before “QS”, key “qs”", qsSwapped, gbk("“qs”"), "A", "B"},
+      {"full-width ２ before 2, key ２", gbk("A:２  B:2  C:3  D:4  "), gbk("２"), "A", "B"},
+      {"full-width ２ after 2, key ２", gbk("A:2  B:２  C:3  D:4  "), gbk("２"), "B", "A"},
+      {"full-width ２ before 2, key 2", gbk("A:２  B:2  C:3  D:4  "), "2", "B", "A"},
+      {"full-width ２ after 2, key 2", gbk("A:2  B:２  C:3  D:4  "), "2", "A", "B"},
+      {"exact one before a folded one", "A:x  B:X  C:y  D:z  ", "x", "A", "B"},
+      // Sheets retyped by hand: nothing equals the key's answer as it stands.
+      {"options retyped in full width", gbk("A:ＱＳ  B:ＳＱ  C:x  D:y  "), "QS", "A", ""},
+      {"labels and options retyped in full width", gbk("Ａ：ＱＳ  Ｂ：ＳＱ  Ｃ：x  Ｄ：y  "), "SQ",
+       "B", ""},
+      {"option retyped in another case", gbk("A:温度  B:PH值  C:体积  D:质量  "), gbk("pH值"), "B",
+       ""},
+      {"exact duplicates: the last", "A:x  B:y  C:x  D:z  ", "x", "C", ""},
+      {"folded duplicates only: the last", "A:X  B:y  C:X  D:z  ", "x", "C", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QuestionMark right = markOne(c.options, c.answer, c.letter);
+    EXPECT_EQ(right.rightLetter, c.letter);
+    EXPECT_EQ(right.outcome, Outcome::Right);
+    if (!c.lookAlike.empty()) {
+      const QuestionMark wrong = markOne(c.options, c.answer, c.lookAlike);
+      EXPECT_EQ(wrong.rightLetter, c.letter);
+      EXPECT_EQ(wrong.outcome, Outcome::Wrong);
+    }
+  }
+}
+
+// The pupil's answer is read without the blanks around it; blanks inside are part of it.
+TEST(PupilAnswer, BlanksAroundTheLetterAreDropped) {
+  const Text key = gbkLines({"3+4=//7//6//8//9"});
+  const Text options = "A:8  B:7  C:9  D:6  ";  // 7 under B
+  struct Case {
+    const char* bracket;  // UTF-8
+    Text answer;          // as compared
+    Outcome outcome;
+    Text entry;  // the header's entry for it; empty when right
+  };
+  const Case cases[] = {
+      {"( B)", "B", Outcome::Right, ""},
+      {"(B )", "B", Outcome::Right, ""},
+      {"(　B　)", "B", Outcome::Right, ""},
+      {"(\tb)", "b", Outcome::Right, ""},
+      {"( ｂ )", "b", Outcome::Right, ""},
+      {"(   )", "", Outcome::Blank, "1:,"},
+      {"(　)", "", Outcome::Blank, "1:,"},
+      {"(A B)", "A B", Outcome::Wrong, "1:A B,"},
+      {"( a b )", "a b", Outcome::Wrong, "1:A B,"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bracket);
+    const Text sheet = gbk(std::string("1:3+4=") + c.bracket) + "\r\n" + options + "\r\n";
+    const SheetMarks marks = markAnswers(key, sheet, Settings());
+    ASSERT_EQ(marks.questions.size(), 1u);
+    EXPECT_EQ(marks.questions[0].answer, c.answer);
+    EXPECT_EQ(marks.questions[0].outcome, c.outcome);
+    EXPECT_EQ(marks.questions[0].rightLetter, "B");
+    EXPECT_EQ(marks.header, c.entry.empty() ? allRightHeader() : wrongHeader(c.entry, "1:B,"));
+  }
+}
+
+// --- Against a plain walk ---------------------------------------------------------------
+
+struct PlainMark {
+  Text number, answer, rightLetter;
+  Outcome outcome = Outcome::NotInKey;
+  int32_t keyLine = 0;
+  Text keyQuestion, correctAnswer;
+};
+
+struct PlainSheet {
+  bool alreadyReviewed = false;
+  std::vector<PlainMark> marks;
+  Text header;
+};
+
+// The letter of the last option equal to `correctAnswer` as it stands, and of the last
+// one equal to it folded.
+std::optional<Text> exactLetter(std::string_view optionLine, std::string_view correctAnswer,
+                                const Settings& s) {
+  std::optional<Text> letter;
+  for (int32_t i = 1; i <= std::min({4, listSize(s.labels), listSize(s.letters)}); ++i) {
+    if (extractRawOptionText(optionLine, listItem(s.labels, i)) == Text(correctAnswer)) {
+      letter = listItem(s.letters, i);
+    }
+  }
+  return letter;
+}
+std::optional<Text> foldedLetter(std::string_view optionLine, std::string_view correctAnswer,
+                                 const Settings& s) {
+  std::optional<Text> letter;
+  for (int32_t i = 1; i <= std::min({4, listSize(s.labels), listSize(s.letters)}); ++i) {
+    if (extractOptionText(optionLine, listItem(s.labels, i)) == normalizeAnswer(correctAnswer)) {
+      letter = listItem(s.letters, i);
+    }
+  }
+  return letter;
+}
+// The letter under which `correctAnswer` stands, said as plainly as it can be.
+std::optional<Text> plainLetter(std::string_view optionLine, std::string_view correctAnswer,
+                                const Settings& s) {
+  const std::optional<Text> exact = exactLetter(optionLine, correctAnswer, s);
+  return exact ? exact : foldedLetter(optionLine, correctAnswer, s);
+}
+
+// Marking as plainly as it can be said: every key line, in order, for every question.
+PlainSheet markByWalkingTheKey(const std::vector<Text>& keyLines, std::vector<Text> sheet,
+                               const Settings& s) {
+  PlainSheet out;
+  Text yours, correct;
+  for (size_t n = 1; n <= sheet.size() / 2; ++n) {
+    if (findText(sheet[0], gbk("已批阅,你")) != -1) return PlainSheet{true, {}, {}};
+    PlainMark mark;
+    mark.number = printedQuestionNumber(sheet[2 * n - 2]);
+    if (mark.number.empty()) mark.number = intToText(static_cast<int32_t>(n));
+    sheet[2 * n - 2] = rewriteQuestionLine(sheet[2 * n - 2], s.separator, s.leftWrap, s.rightWrap);
+    const Text& line = sheet[2 * n - 2];
+    const Text question = extractQuestion(line, s.separator, s.leftWrap);
+    mark.answer = trimBlanks(extractPupilAnswer(line, s.leftWrap, s.rightWrap));
+    for (size_t k = 0; k < keyLines.size(); ++k) {
+      const TextList fields = splitText(keyLines[k], s.separator);
+      if (listSize(fields) < 2 || listItem(fields, 2).empty()) continue;
+      if (normalizeQuestion(listItem(fields, 1)) != question) continue;
+      const std::optional<Text> letter = plainLetter(sheet[2 * n - 1], listItem(fields, 2), s);
+      if (!letter) continue;
+      mark.rightLetter = *letter;
+      mark.keyLine = static_cast<int32_t>(k + 1);
+      mark.keyQuestion = listItem(fields, 1);
+      mark.correctAnswer = listItem(fields, 2);
+      if (toUpperText(toHalfWidth(mark.answer)) == toUpperText(toHalfWidth(*letter))) {
+        mark.outcome = Outcome::Right;
+        continue;
+      }
+      mark.outcome = mark.answer.empty() ? Outcome::Blank : Outcome::Wrong;
+      yours += toUpperText(mark.number + ":" + mark.answer + ",");
+      correct += toHalfWidth(mark.number + ":" + toUpperText(*letter) + ",");
+      break;
+    }
+    out.marks.push_back(mark);
+  }
+  out.header = yours.empty() ? allRightHeader() : wrongHeader(yours, correct);
+  return out;
+}
+
+TEST(MarkAnswers, MatchesAWalkOverTheWholeKey) {
+  std::mt19937 random(20240611);
+  auto pick = [&](const std::vector<Text>& pool) {
+    return pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(random)];
+  };
+  auto chance = [&](double p) { return std::bernoulli_distribution(p)(random); };
+  auto count = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+
+  // Small pools, so that questions repeat and answers collide across case and width.
+  const std::vector<Text> questions = {"q",       "Q",        gbk("ｑ"), "2+2=", "f(x)",
+                                       gbk("中"), gbk("ａb"), "AB",      ""};
+  const std::vector<Text> answers = {"x",         "X",           gbk("ｘ"),         gbk("Ｘ"),
+                                     "1840",      gbk("1840年"), gbk("１８４０年"), "y",
+                                     gbk("“QS”"), gbk("“qs”"),   gbk("“ＱＳ”"),     ""};
+  const std::vector<Text> pupils = {"A",        "b",       gbk("Ｃ"), "d",  "",    "1",
+                                    "2",        gbk("ｅ"), " B",      "b ", "\tA", "A B",
+                                    gbk("　C"), gbk("　"), "  ",      " 2 "};
+  const std::vector<Text> allLabels = {"A:", "B:", "C:", "D:", "E:"};
+
+  int wrongSheets = 0, exactBeatsFolded = 0;
+  for (int round = 0; round < 3000; ++round) {
+    Settings settings;
+    settings.separator = chance(0.8) ? "//" : "#";
+    settings.labels =
+        TextList(std::vector<Text>(allLabels.begin(), allLabels.begin() + count(0, 5)));
+    const bool digits = chance(0.3);
+    settings.letters = TextList();
+    for (int i = 1, n = count(0, 5); i <= n; ++i)
+      listAppend(settings.letters, digits ? intToText(i) : Text(1, char('A' + i - 1)));
+
+    std::vector<Text> key;
+    for (int i = count(0, 12); i > 0; --i) {
+      if (chance(0.1)) {
+        key.push_back(Text());
+        continue;
+      }
+      Text line = pick(questions);
+      for (int a = count(0, 3); a > 0; --a) line += settings.separator + pick(answers);
+      key.push_back(line);
+    }
+
+    std::vector<Text> sheet;
+    for (int pair = count(0, 6); pair > 0; --pair) {
+      Text questionLine =
+          chance(0.8) ? intToText(count(1, 20)) + (chance(0.8) ? ":" : gbk("：")) : "";
+      questionLine += pick(questions) + "(" + pick(pupils) + ")";
+      sheet.push_back(questionLine);
+      Text options;
+      for (int i = 0, n = count(0, 5); i < n; ++i) options += allLabels[i] + pick(answers) + "  ";
+      sheet.push_back(options);
+    }
+    if (chance(0.1)) sheet.push_back("1:q(A)");
+    if (!sheet.empty() && chance(0.05)) sheet[0] = gbk("已批阅,你") + "x";
+
+    const SheetMarks fast = markAnswers(joinLines(key), joinLines(sheet), settings);
+    const PlainSheet plain = markByWalkingTheKey(key, sheet, settings);
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    ASSERT_EQ(fast.alreadyReviewed, plain.alreadyReviewed);
+    if (fast.alreadyReviewed) continue;
+    ASSERT_EQ(fast.header, plain.header);
+    ASSERT_EQ(fast.questions.size(), plain.marks.size());
+    for (size_t i = 0; i < plain.marks.size(); ++i) {
+      SCOPED_TRACE(::testing::Message() << "question " << i + 1);
+      const QuestionMark& got = fast.questions[i];
+      const PlainMark& want = plain.marks[i];
+      ASSERT_EQ(got.number, want.number);
+      ASSERT_EQ(got.answer, want.answer);
+      ASSERT_EQ(got.outcome, want.outcome);
+      ASSERT_EQ(got.rightLetter, want.rightLetter);
+      ASSERT_EQ(got.keyLine, want.keyLine);
+      ASSERT_EQ(got.keyQuestion, want.keyQuestion);
+      ASSERT_EQ(got.correctAnswer, want.correctAnswer);
+      // A key answer whose exact option is not the last folded one.
+      if (!want.rightLetter.empty() &&
+          foldedLetter(sheet[2 * i + 1], want.correctAnswer, settings) != want.rightLetter) {
+        ++exactBeatsFolded;
+      }
+    }
+    if (plain.header != allRightHeader()) ++wrongSheets;
+  }
+  // The pools must make wrong answers and look-alike options common enough for the
+  // comparison to mean something.
+  EXPECT_GT(wrongSheets, 300);
+  EXPECT_GT(exactBeatsFolded, 15);
+}
+
+// --- The header ------------------------------------------------------------------------
+
+TEST(ReviewHeader, BothFormsReadBackWhole) {
+  const Text key = "q//y\r\nr//x\r\n";
+  const Text options = "A:x  B:y  \r\n";
+  struct Case {
+    const char* name;
+    Text sheet;
+    Text letters;  // 填写格式编辑框
+    Text header;
+  };
+  const Case cases[] = {
+      {"all right", "1:q(B)\r\n" + options + "2:r(a)\r\n" + options, "A,B", allRightHeader()},
+      {"some wrong", "2:q(C)\r\n" + options + "5:r()\r\n" + options, "A,B",
+       wrongHeader("2:C,5:,", "2:B,5:A,")},
+      // A Ctrl-Z of its own would end the text of the marked sheet inside the header, so
+      // that marking it again would see no line pairs and add a second header.
+      {"Ctrl-Z in an answer and in a letter",
+       "1:q(\x1a!)\r\n" + options + "2:r(\x81\x1a)\r\n" + options, "A,B\x1a",
+       wrongHeader("1:!,2:\x81,", "1:B,2:A,")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings settings;
+    settings.letters = splitText(c.letters, ",");
+    const SheetMarks marks = markAnswers(key, c.sheet, settings);
+    EXPECT_EQ(marks.header, c.header);
+
+    // Written in front of the sheet, the header is read back whole and marks the sheet
+    // as reviewed.
+    const TextFile marked = TextFile::fromBytes(marks.header + c.sheet);
+    ASSERT_GE(marked.text().size(), marks.header.size());
+    EXPECT_EQ(marked.text().substr(0, marks.header.size()), marks.header);
+    EXPECT_TRUE(markAnswers(key, marked.text(), settings).alreadyReviewed);
+  }
+}
+
+// --- What the score and the class statistics read ---------------------------------------
+
+TEST(MarkAnswers, EachQuestionKeepsItsKeyLineAndTheChosenOption) {
+  const Text key = gbkLines({
+      "3+4=//7//6//8//9",
+      "酸碱度用什么表示//pH值//温度//体积//质量",
+      "鸦片战争开始于//1840//1842//1860//1900",
+      "鸦片战争开始于//1840年//1842年//1860年//1900年",
+  });
+  const Text sheet = gbkLines({
+      "1:3+4=(B)", "A:8  B:7  C:9  D:6  ",                               // right
+      "2:酸碱度用什么表示(C)", "A:温度  B:PH值  C:体积  D:质量  ",       // wrong, retyped option
+      "3:鸦片战争开始于()", "A:1842年  B:1860年  C:1840年  D:1900年  ",  // blank, 2nd version
+      "4:5+5=(A)", "A:10  B:11  C:12  D:13  ",                           // not in the key
+      "5:3+4=(E)", "A:8  B:7  C:9  D:6  ",                               // a letter without option
+  });
+  const SheetMarks marks = markAnswers(key, sheet, Settings());
+  struct Expected {
+    Outcome outcome;
+    const char* rightLetter;
+    int32_t keyLine;
+    const char *keyQuestion, *correctAnswer, *chosenOption;  // UTF-8
+  };
+  const Expected expected[] = {
+      {Outcome::Right, "B", 1, "3+4=", "7", "7"},
+      {Outcome::Wrong, "B", 2, "酸碱度用什么表示", "pH值", "体积"},
+      {Outcome::Blank, "C", 4, "鸦片战争开始于", "1840年", ""},
+      {Outcome::NotInKey, "", 0, "", "", ""},
+      {Outcome::Wrong, "B", 1, "3+4=", "7", ""},
+  };
+  ASSERT_EQ(marks.questions.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(::testing::Message() << "question " << i + 1);
+    const QuestionMark& mark = marks.questions[i];
+    EXPECT_EQ(mark.number, intToText(static_cast<int32_t>(i + 1)));
+    EXPECT_EQ(mark.outcome, expected[i].outcome);
+    EXPECT_EQ(mark.rightLetter, gbk(expected[i].rightLetter));
+    EXPECT_EQ(mark.keyLine, expected[i].keyLine);
+    EXPECT_EQ(mark.keyQuestion, gbk(expected[i].keyQuestion));
+    EXPECT_EQ(mark.correctAnswer, gbk(expected[i].correctAnswer));
+    EXPECT_EQ(mark.chosenOption, gbk(expected[i].chosenOption));
+  }
+  EXPECT_EQ(marks.questions[1].question, gbk("酸碱度用什么表示"));
+  EXPECT_EQ(marks.count(Outcome::Right), 1);
+  EXPECT_EQ(marks.count(Outcome::Wrong), 2);
+  EXPECT_EQ(marks.count(Outcome::Blank), 1);
+  EXPECT_EQ(marks.inKey(), 4);  // the T of "得分1/4"
+  EXPECT_EQ(marks.header, wrongHeader("2:C,3:,5:E,", "2:B,3:C,5:B,"));
+}
+
+// A class is marked against one key indexed once: each sheet comes out as if it were
+// marked alone, whatever the other sheets ask.
+TEST(MarkClass, EachSheetAsIfMarkedAlone) {
+  const Text key = gbkLines({"3+4=//7//6//8//9", "2+2=//4//3//5//6", "2+2=//5//4//3//6"});
+  const std::vector<Text> sheets = {
+      gbkLines({"1:3+4=(C)", "A:8  B:7  C:9  D:6  ", "2:2+2=(A)", "A:4  B:5  C:3  D:6  "}),
+      gbkLines({"已批阅,你的答案全部正确！", "1:3+4=(B)", "A:8  B:7  C:9  D:6  "}),
+      gbkLines({"1:5+5=(C)", "A:10  B:11  C:12  D:13  "}),
+      "",
+      gbkLines({"1:2+2=(b)", "A:4  B:5  C:3  D:6  ", "2:3+4=(b)", "A:8  B:7  C:9  D:6  "}),
+  };
+  const std::vector<std::string_view> views(sheets.begin(), sheets.end());
+  const std::vector<SheetMarks> together = markClass(key, views, Settings());
+  ASSERT_EQ(together.size(), sheets.size());
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    SCOPED_TRACE(::testing::Message() << "sheet " << i + 1);
+    const SheetMarks alone = markAnswers(key, sheets[i], Settings());
+    EXPECT_EQ(together[i].alreadyReviewed, alone.alreadyReviewed);
+    EXPECT_EQ(together[i].header, alone.header);
+    ASSERT_EQ(together[i].questions.size(), alone.questions.size());
+    for (size_t q = 0; q < alone.questions.size(); ++q) {
+      EXPECT_EQ(together[i].questions[q].outcome, alone.questions[q].outcome);
+      EXPECT_EQ(together[i].questions[q].rightLetter, alone.questions[q].rightLetter);
+    }
+  }
+  EXPECT_EQ(together[0].header, wrongHeader("1:C,2:A,", "1:B,2:B,"));
+  EXPECT_TRUE(together[1].alreadyReviewed);
+  EXPECT_EQ(together[2].inKey(), 0);
+  EXPECT_TRUE(together[3].questions.empty());
+  EXPECT_EQ(together[4].header, wrongHeader("1:B,", "1:A,"));
+}
+
+}  // namespace
+}  // namespace drill

@@ -1,0 +1,362 @@
+#!/usr/bin/env bash
+# drillsheets.exe under Wine, used as a teacher uses it: on its own virtual X screen
+# under a window manager, with a Wine prefix of its own; xdotool clicks its controls and
+# answers its file dialogs (full Windows paths pasted into the file-name box). Opening a
+# .txt goes through winebrowser to a stand-in xdg-open that records it. Checked:
+#   1. The window: its caption, its controls where the control table puts them, and a
+#      screenshot.
+#   2. 导入题目 with a bank file, 生成习题: one sheet beside the bank in the sheet format,
+#      opened.
+#   3. The sheet answered on disk (right, wrong, empty), 核对答案 with the bank as key:
+#      the review header in front of the answered sheet, byte for byte, the score in
+#      the status box, the sheet opened.
+#   4. Closing the window ends the program with status 0.
+#
+# Usage: whole_program_wine.sh PROGRAM.exe ARTIFACT_DIR
+# Exit 77 (skipped) when Xvfb or xdotool is missing; any other missing tool is a failure.
+set -uo pipefail
+# Sheets and banks are code page 936 bytes: every string operation here works on bytes.
+export LC_ALL=C
+
+caption='生成打乱习题,自动判断核对习题对错。'
+file_dialog='^(Open|打开)$'
+wait_limit=30  # seconds for any one observable effect
+
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIP: $tool is not installed"
+    exit 77
+  fi
+done
+for tool in openbox xclip xprop import iconv cmp; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+# Debian keeps the Wine programs out of PATH.
+wine=$(dpkg -L wine64 2>/dev/null | grep -m1 '/wine64$')
+[ -n "$wine" ] && [ -x "$wine" ] || { echo "FAIL: wine64 is not installed"; exit 1; }
+wineserver=$(dirname "$wine")/wineserver
+
+program=$(realpath "$1")
+artifacts=$2
+mkdir -p "$artifacts"
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/drill-wine.XXXXXX")
+[[ $scratch =~ ^[[:alnum:]/._-]+$ ]] || { echo "FAIL: scratch folder $scratch is not plain ASCII"; exit 1; }
+work=$scratch/work
+mkdir -p "$scratch/bin" "$scratch/home" "$work"
+opened_log=$scratch/opened.log
+program_log=$scratch/program.log
+: >"$opened_log"
+
+export WINEPREFIX=$scratch/prefix
+export WINEDEBUG=-all
+
+xvfb_pid=""
+openbox_pid=""
+program_pid=""
+passed=0
+cleanup() {
+  local pid
+  [ "$passed" -ne 1 ] && import -window root "$artifacts/wine_failure.png" 2>/dev/null
+  [ -d "$WINEPREFIX" ] && "$wineserver" -k 2>/dev/null
+  for pid in "$program_pid" "$openbox_pid" "$xvfb_pid"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  done
+  wait 2>/dev/null
+  if [ "$passed" -ne 1 ]; then
+    rm -rf "$artifacts/scratch"
+    mkdir -p "$artifacts/scratch"
+    cp -r "$work" "$opened_log" "$program_log" "$artifacts/scratch/" 2>/dev/null
+    echo "--- program output ---"
+    cat "$program_log" 2>/dev/null
+    echo "--- opened ---"
+    cat "$opened_log" 2>/dev/null
+  fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+program_running() { [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; }
+
+# poll WHAT COMMAND...: runs COMMAND until it succeeds, for at most wait_limit seconds.
+poll() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + wait_limit))
+  until "$@"; do
+    [ -z "$program_pid" ] || program_running || fail "the program ended while waiting for $what"
+    ((SECONDS < deadline)) || fail "no $what within ${wait_limit}s"
+    sleep 0.2
+  done
+}
+
+# --- A screen and a window manager of its own, before the first Wine command ---
+
+exec 3>"$scratch/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 200); do
+  [ -s "$scratch/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -s "$scratch/display" ] || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+DISPLAY=":$(head -n1 "$scratch/display")"
+export DISPLAY
+
+openbox >"$scratch/openbox.log" 2>&1 &
+openbox_pid=$!
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+poll "window manager" wm_running
+
+# The stand-in opener: winebrowser hands it file:// URLs.
+{
+  echo '#!/bin/bash'
+  printf 'printf "%%s\\n" "$*" >>%q\n' "$opened_log"
+} >"$scratch/bin/xdg-open"
+chmod +x "$scratch/bin/xdg-open"
+export PATH="$scratch/bin:/usr/bin:/bin"
+export HOME=$scratch/home
+unset BROWSER
+
+# Wine in a UTF-8 locale, so that it gives the X server the caption as UTF-8 as well.
+wine() { LC_ALL=C.UTF-8 "$wine" "$@"; }
+wine wineboot -i >"$scratch/wineboot.log" 2>&1 || fail "wineboot: $(cat "$scratch/wineboot.log")"
+# A .txt is opened by winebrowser, which passes it on to xdg-open, instead of Notepad.
+wine reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1 || fail "cannot associate .txt"
+wine reg add 'HKCR\txtfile\shell\open\command' /ve /d 'winebrowser "%1"' /f >/dev/null 2>&1 ||
+  fail "cannot associate .txt with winebrowser"
+
+(cd "$work" && LC_ALL=C.UTF-8 exec "$wine" "$program") >"$program_log" 2>&1 &
+program_pid=$!
+
+main=""
+find_main() {
+  main=$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -n1)
+  [ -n "$main" ]
+}
+poll "main window" find_main
+
+# --- Driving the window ---
+
+# Control places and sizes in the window's client area: x y width height (the control
+# table, core/window_layout.cpp).
+declare -A control=(
+  [提示编辑框]="94 1 82 24"
+  [导入题目]="177 1 110 24"
+  [生成数编辑框]="341 1 30 24"
+  [抽提数编辑框]="341 30 30 24"
+  [生成习题]="292 59 80 24"
+  [核对答案]="282 142 90 24"
+)
+
+click() {
+  local x y w h
+  read -r x y w h <<<"${control[$1]}"
+  xdotool mousemove --window "$main" $((x + w / 2)) $((y + h / 2)) click 1
+}
+
+clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+clipboard_is() { [ "$(clipboard)" == "$1" ]; }
+clipboard_is_not() { [ "$(clipboard)" != "$1" ]; }
+put_clipboard() {
+  printf %s "$1" | xclip -selection clipboard -i >/dev/null 2>&1
+  poll "text on the clipboard" clipboard_is "$1"
+}
+
+# The text of an edit box, copied out as a user would (select all, copy), in UTF-8.
+sentinel="wine-nothing-copied-$$"
+box_text=""
+copy_box_text() {
+  put_clipboard "$sentinel"
+  click "$1"
+  xdotool key ctrl+a ctrl+c
+  poll "text of $1 on the clipboard" clipboard_is_not "$sentinel"
+  box_text=$(clipboard)
+}
+
+window_id=""
+find_window() {
+  window_id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+  [ -n "$window_id" ]
+}
+window_gone() { ! xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -qx "$2"; }
+
+# The Windows form of a path under the Unix root, which Wine calls Z:.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# In the open-file dialog: pastes the file's full Windows path into the file-name box
+# (which holds the prompt) and confirms.
+pick_file() {
+  poll "file dialog" find_window "$file_dialog"
+  local dialog=$window_id
+  xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+  put_clipboard "$(windows_path "$1")"
+  xdotool key ctrl+a ctrl+v
+  sleep 0.3
+  xdotool key Return
+  poll "file dialog closed" window_gone "$file_dialog" "$dialog"
+}
+
+opened_count() { wc -l <"$opened_log"; }
+opened_at_least() { [ "$(opened_count)" -ge "$1" ]; }
+# The files handed to the opener, in order, one per line, as Unix paths.
+opened_paths() {
+  local url
+  while read -r url; do
+    [[ $url == file://* ]] || { echo "not a file URL: $url"; continue; }
+    url=${url#file://}
+    printf '%b\n' "${url//%/\\x}"
+  done <"$opened_log"
+}
+expect_opened() {
+  local expected
+  expected=$(printf '%s\n' "$@")
+  [ "$(opened_paths)" == "$expected" ] ||
+    fail "opened:"$'\n'"$(opened_paths)"$'\n'"expected:"$'\n'"$expected"
+}
+
+gbk() { printf %s "$1" | iconv -f UTF-8 -t GBK; }
+
+# === 1. The window ===
+geometry=$(xdotool getwindowgeometry "$main")
+[[ $geometry == *"Geometry: 409x170"* ]] || fail "client area is not 409x170: $geometry"
+import -window root "$artifacts/wine_main_window.png" || fail "screenshot failed"
+copy_box_text 提示编辑框
+[ "$box_text" == '未导入题库' ] || fail "status box shows \"$box_text\" at the start"
+copy_box_text 抽提数编辑框
+[ "$box_text" == '30' ] || fail "question count box shows \"$box_text\" at the start"
+echo "1. window \"$caption\" with its controls in place"
+
+# === 2. A bank file, one sheet ===
+# Question, correct answer, three wrong answers; code page 936 with CR LF.
+bank_lines=('一年有几个季节?//4//3//5//6' '3+4=//7//6//8//9' '中国的首都是?//北京//上海//广州//南京')
+bank=$work/bank.txt
+for line in "${bank_lines[@]}"; do
+  gbk "$line"
+  printf '\r\n'
+done >"$bank"
+declare -A bank_line=()
+for line in "${bank_lines[@]}"; do
+  bank_line[$(gbk "${line%%//*}")]=$(gbk "$line")
+done
+
+click 导入题目
+pick_file "$bank"
+click 生成习题
+poll "sheet opened" opened_at_least 1
+sheet=$work/打乱的习题[1].txt
+[ -f "$sheet" ] || fail "no sheet beside the bank"
+
+mapfile -t raw <"$sheet"
+[ ${#raw[@]} -eq 6 ] || fail "the sheet has ${#raw[@]} lines, not 6"
+sheet_lines=()
+for line in "${raw[@]}"; do
+  [[ $line == *$'\r' ]] || fail "a sheet line does not end in CR LF"
+  sheet_lines+=("${line%$'\r'}")
+done
+printf '%s\r\n' "${sheet_lines[@]}" | cmp -s - "$sheet" || fail "stray bytes around the sheet's lines"
+
+# check_block NUMBER QUESTION_LINE OPTION_LINE: NUMBER ":" a bank question "()", then
+# its four answers, each once, under A: to D:, each followed by two blanks. Leaves the
+# letter of the correct answer in right_letter.
+right_letter=""
+check_block() {
+  local number=$1 question_line=$2 option_line=$3
+  [[ $question_line == "$number:"*"()" ]] || fail "question $number: bad question line"
+  local question=${question_line#"$number:"}
+  question=${question%"()"}
+  [ -n "${bank_line[$question]+set}" ] || fail "question $number is not in the bank"
+  local rest=${bank_line[$question]} fields=()
+  while [[ $rest == *//* ]]; do
+    fields+=("${rest%%//*}")
+    rest=${rest#*//}
+  done
+  fields+=("$rest")
+  local -a answers=("${fields[@]:1:4}")
+  local label i found
+  rest=$option_line
+  right_letter=""
+  for label in A B C D; do
+    found=""
+    for i in "${!answers[@]}"; do
+      if [[ $rest == "$label:${answers[i]}  "* ]]; then
+        found=$i
+        break
+      fi
+    done
+    [ -n "$found" ] || fail "question $number: no answer of the bank line under $label:"
+    [ "${answers[found]}" == "${fields[1]}" ] && right_letter=$label
+    rest=${rest#"$label:${answers[found]}  "}
+    unset 'answers[found]'
+  done
+  [ -z "$rest" ] || fail "question $number: more than four options"
+}
+for n in 1 2 3; do
+  check_block "$n" "${sheet_lines[2 * n - 2]}" "${sheet_lines[2 * n - 1]}"
+done
+expect_opened "$sheet"
+echo "2. one sheet of three questions beside the bank, opened"
+
+# === 3. The pupil answers: 1 right, 2 wrong, 3 empty; marked with the bank as key ===
+letters=ABCD
+answered=()
+for n in 1 2 3; do
+  check_block "$n" "${sheet_lines[2 * n - 2]}" "${sheet_lines[2 * n - 1]}"
+  index=${letters%%"$right_letter"*}
+  index=${#index}
+  case $n in
+    1) written=$right_letter ;;
+    2)
+      written=${letters:$(((index + 1) % 4)):1}
+      your_answers="2:$written,3:,"
+      right_answers="2:$right_letter,"
+      ;;
+    3)
+      written=""
+      right_answers+="3:$right_letter,"
+      ;;
+  esac
+  answered+=("${sheet_lines[2 * n - 2]%"()"}($written)" "${sheet_lines[2 * n - 1]}")
+done
+printf '%s\r\n' "${answered[@]}" >"$sheet"
+{
+  gbk '已批阅,你的答案:'
+  printf '%s\r\n' "$your_answers"
+  gbk '已批阅,正确答案:'
+  printf '%s\r\n' "$right_answers"
+  printf '%s\r\n' "${answered[@]}"
+} >"$scratch/expected_marked.txt"
+
+click 核对答案
+pick_file "$bank"
+pick_file "$sheet"
+poll "marked sheet opened" opened_at_least 2
+cmp -s "$sheet" "$scratch/expected_marked.txt" ||
+  fail "marked sheet differs; its header: $(head -n2 "$sheet" | iconv -f GBK -t UTF-8)"$'\n'"expected: $(head -n2 "$scratch/expected_marked.txt" | iconv -f GBK -t UTF-8)"
+expect_opened "$sheet" "$sheet"
+copy_box_text 提示编辑框
+[ "$box_text" == '得分1/3' ] || fail "status box shows \"$box_text\" after marking"
+import -window root "$artifacts/wine_after_marking.png" || fail "screenshot failed"
+echo "3. sheet marked: $(head -n2 "$sheet" | iconv -f GBK -t UTF-8 | tr -d '\r' | tr '\n' ' ')"
+
+# === 4. Closing the window ends the program with status 0 ===
+xdotool windowactivate --sync "$main" >/dev/null 2>&1
+xdotool key alt+F4
+for _ in $(seq $((wait_limit * 10))); do
+  program_running || break
+  sleep 0.1
+done
+program_running && fail "the program did not end after its window was closed"
+wait "$program_pid"
+status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "exit status $status"
+passed=1
+echo "PASS"

@@ -1,0 +1,268 @@
+// Controls, dialogs, message boxes, the clipboard and the desktop through the Windows API.
+#include "win/win_platform.h"
+
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <cstring>
+
+#include "core/texts.h"
+#include "win/wide_text.h"
+
+namespace drill {
+namespace {
+
+std::wstring windowText(HWND control) {
+  const int length = GetWindowTextLengthW(control);
+  if (length <= 0) return std::wstring();
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const int copied = GetWindowTextW(control, text.data(), length + 1);
+  text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+  return text;
+}
+
+// Room for many picked names: the dialog fails rather than truncate.
+constexpr size_t kSeveralNamesBuffer = 1 << 16;
+constexpr size_t kOneNameBuffer = 1 << 15;
+
+}  // namespace
+
+std::wstring dialogFilter(std::span<const FileFilter> filters) {
+  std::wstring list;
+  for (const FileFilter& filter : filters) {
+    list += innerToWide(filter.description);
+    list += L'\0';
+    list += innerToWide(filter.patterns);
+    list += L'\0';
+  }
+  list += L'\0';
+  return list;
+}
+
+std::vector<FileName> pickedFiles(std::wstring_view buffer) {
+  std::vector<std::wstring_view> parts;
+  while (!buffer.empty() && buffer.front() != L'\0') {
+    const size_t end = std::min(buffer.find(L'\0'), buffer.size());
+    parts.push_back(buffer.substr(0, end));
+    buffer.remove_prefix(std::min(end + 1, buffer.size()));
+  }
+  std::vector<FileName> files;
+  if (parts.size() == 1) {
+    files.push_back(wideToName(parts[0]));
+    return files;
+  }
+  for (size_t i = 1; i < parts.size(); ++i) {
+    std::wstring path(parts[0]);
+    // A root folder ("C:\") already ends in its separator.
+    if (!path.empty() && path.back() != L'\\') path += L'\\';
+    path += parts[i];
+    files.push_back(wideToName(path));
+  }
+  return files;
+}
+
+UINT messageBoxStyle(MessageButtons buttons, MessageIcon icon, Modality modality) {
+  UINT style = 0;
+  switch (buttons) {
+    case MessageButtons::Ok:
+      style |= MB_OK;
+      break;
+    case MessageButtons::OkCancel:
+      style |= MB_OKCANCEL;
+      break;
+    case MessageButtons::AbortRetryIgnore:
+      style |= MB_ABORTRETRYIGNORE;
+      break;
+    case MessageButtons::YesNoCancel:
+      style |= MB_YESNOCANCEL;
+      break;
+    case MessageButtons::YesNo:
+      style |= MB_YESNO;
+      break;
+    case MessageButtons::RetryCancel:
+      style |= MB_RETRYCANCEL;
+      break;
+  }
+  switch (icon) {
+    case MessageIcon::None:
+      break;
+    case MessageIcon::Error:
+      style |= MB_ICONERROR;
+      break;
+    case MessageIcon::Question:
+      style |= MB_ICONQUESTION;
+      break;
+    case MessageIcon::Warning:
+      style |= MB_ICONWARNING;
+      break;
+    case MessageIcon::Information:
+      style |= MB_ICONINFORMATION;
+      break;
+  }
+  style |= modality == Modality::System ? MB_SYSTEMMODAL : MB_TASKMODAL;
+  return style;
+}
+
+MessageAnswer messageAnswer(int result) {
+  switch (result) {
+    case IDOK:
+      return MessageAnswer::Ok;
+    case IDCANCEL:
+      return MessageAnswer::Cancel;
+    case IDABORT:
+      return MessageAnswer::Abort;
+    case IDRETRY:
+      return MessageAnswer::Retry;
+    case IDIGNORE:
+      return MessageAnswer::Ignore;
+    case IDYES:
+      return MessageAnswer::Yes;
+    case IDNO:
+      return MessageAnswer::No;
+    default:
+      return MessageAnswer::NotShown;
+  }
+}
+
+bool isWebAddress(std::string_view address) {
+  auto startsWith = [address](std::string_view scheme) {
+    if (address.size() <= scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i) {
+      const char c = address[i];
+      if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != scheme[i]) return false;
+    }
+    return true;
+  };
+  if (!startsWith("http://") && !startsWith("https://")) return false;
+  for (const char c : address) {
+    if (c <= ' ' || c > '~') return false;  // also every byte >= 0x80
+  }
+  return true;
+}
+
+std::wstring withCrLf(std::wstring_view text) {
+  std::wstring result;
+  result.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\n' && (i == 0 || text[i - 1] != L'\r')) result += L'\r';
+    result += text[i];
+  }
+  return result;
+}
+
+Text WinPlatform::getControlText(Control control) {
+  return wideToInner(windowText(window_.editBox(control)));
+}
+
+void WinPlatform::setControlText(Control control, std::string_view text) {
+  SetWindowTextW(window_.editBox(control), withCrLf(innerToWide(text)).c_str());
+}
+
+void WinPlatform::appendToEditBox(Control control, std::string_view text) {
+  HWND box = window_.editBox(control);
+  const int end = GetWindowTextLengthW(box);
+  // EM_REPLACESEL also writes into a read-only box; the selection is invisible without
+  // the focus, and the focus does not move.
+  SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
+  SendMessageW(box, EM_REPLACESEL, FALSE,
+               reinterpret_cast<LPARAM>(withCrLf(innerToWide(text)).c_str()));
+  SendMessageW(box, EM_SCROLLCARET, 0, 0);
+}
+
+std::vector<FileName> WinPlatform::runOpenDialog(std::string_view initialName,
+                                                 std::span<const FileFilter> filters,
+                                                 const FileName& folder, bool several) {
+  const std::wstring filter = dialogFilter(filters);
+  const std::wstring initialFolder = nameToWide(folder);
+  std::vector<wchar_t> buffer(several ? kSeveralNamesBuffer : kOneNameBuffer, L'\0');
+  const std::wstring initial = innerToWide(initialName);
+  std::memcpy(buffer.data(), initial.data(),
+              std::min(initial.size(), buffer.size() - 2) * sizeof(wchar_t));
+
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = window_.handle();
+  dialog.lpstrFilter = filter.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = buffer.data();
+  dialog.nMaxFile = static_cast<DWORD>(buffer.size());
+  dialog.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
+  // OFN_NOCHANGEDIR: picking a file never moves the process's current directory.
+  dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
+                 OFN_NOCHANGEDIR | (several ? OFN_ALLOWMULTISELECT : 0);
+  if (!GetOpenFileNameW(&dialog)) return {};  // cancelled, or the dialog failed
+  return pickedFiles(std::wstring_view(buffer.data(), buffer.size()));
+}
+
+std::optional<FileName> WinPlatform::showOpenFileDialog(std::string_view initialName,
+                                                        std::span<const FileFilter> filters,
+                                                        const FileName& folder) {
+  std::vector<FileName> files = runOpenDialog(initialName, filters, folder, false);
+  if (files.empty()) return std::nullopt;
+  return files.front();
+}
+
+std::vector<FileName> WinPlatform::showOpenFilesDialog(std::string_view initialName,
+                                                       std::span<const FileFilter> filters,
+                                                       const FileName& folder) {
+  return runOpenDialog(initialName, filters, folder, true);
+}
+
+MessageAnswer WinPlatform::messageBox(std::string_view message, std::string_view title,
+                                      MessageIcon icon, MessageButtons buttons, Modality modality) {
+  const std::wstring text = innerToWide(message);
+  const std::wstring caption = innerToWide(title.empty() ? texts::defaultMessageTitle : title);
+  // Task-modal boxes without an owner disable every window of the program; a system-modal
+  // box disables its owner and stays above every other window.
+  HWND owner = modality == Modality::System ? window_.handle() : nullptr;
+  return messageAnswer(
+      MessageBoxW(owner, text.c_str(), caption.c_str(), messageBoxStyle(buttons, icon, modality)));
+}
+
+bool WinPlatform::setClipboardText(std::string_view text) {
+  const std::wstring wide = innerToWide(text);
+  const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (memory == nullptr) return false;
+  void* target = GlobalLock(memory);
+  if (target == nullptr) {
+    GlobalFree(memory);
+    return false;
+  }
+  std::memcpy(target, wide.c_str(), bytes);
+  GlobalUnlock(memory);
+
+  // Another program may hold the clipboard for a moment.
+  bool opened = false;
+  for (int attempt = 0; attempt < 10 && !opened; ++attempt) {
+    opened = OpenClipboard(window_.handle()) != 0;
+    if (!opened) Sleep(20);
+  }
+  if (!opened) {
+    GlobalFree(memory);
+    return false;
+  }
+  EmptyClipboard();
+  const bool placed = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  CloseClipboard();
+  if (!placed) GlobalFree(memory);  // the clipboard owns it only once it is placed
+  return placed;
+}
+
+bool WinPlatform::openDocument(const FileName& path) {
+  // The file is the document of the "open" verb: no command line is ever built from it.
+  const HINSTANCE result =
+      ShellExecuteW(nullptr, L"open", nameToWide(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+bool WinPlatform::openWebPage(std::string_view address) {
+  if (!isWebAddress(address)) return false;
+  const HINSTANCE result = ShellExecuteW(nullptr, L"open", innerToWide(address).c_str(), nullptr,
+                                         nullptr, SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+uint32_t WinPlatform::tickCount() { return GetTickCount(); }
+
+}  // namespace drill
