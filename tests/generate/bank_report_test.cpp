@@ -113,7 +113,7 @@ TEST(FormatBankReport, ListsEachKindWithItsCountAndLines) {
        {.tooFew = {1}, .repeated = {2}, .conflicting = {3, 4}, .noSeparator = {5}},
        5,
        "答案少于题标数,生成时跳过:1行,第1行\r\n"
-       "选项折叠大小写和全半角后重复,批改无法分辨:1行,第2行\r\n"
+       "选项不计大小写和全半角时相同,容易混淆:1行,第2行\r\n"
        "题目重复而正确答案不同:2行,第3,4行\r\n"
        "空行或没有分隔符:1行,第5行\r\n"},
       {"ten lines are listed whole",
@@ -123,7 +123,7 @@ TEST(FormatBankReport, ListsEachKindWithItsCountAndLines) {
       {"more than ten lines",
        {.repeated = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
        12,
-       "选项折叠大小写和全半角后重复,批改无法分辨:12行,第1,2,3,4,5,6,7,8,9,10...行\r\n"},
+       "选项不计大小写和全半角时相同,容易混淆:12行,第1,2,3,4,5,6,7,8,9,10...行\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

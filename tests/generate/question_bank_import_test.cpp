@@ -145,7 +145,7 @@ TEST(ImportQuestionBank, ShowsTheBankReport) {
        "题库共2题,未发现问题."},
       {"faults", "A:,B:,C:,D:", "q1//a//b//c\r\n\r\nq3//QS//qs//x//y\r\n",
        "答案少于题标数,生成时跳过:1行,第1行\r\n"
-       "选项折叠大小写和全半角后重复,批改无法分辨:1行,第3行\r\n"
+       "选项不计大小写和全半角时相同,容易混淆:1行,第3行\r\n"
        "空行或没有分隔符:1行,第2行\r\n"},
       {"under the window's labels", "A:,B:,C:", "q1//a//b//c\r\n", "题库共1题,未发现问题."},
   };
@@ -206,7 +206,7 @@ TEST(ImportQuestionBank, AnUnreadablePickedFileIsReportedAndLeavesNoBank) {
     ASSERT_EQ(platform.messages.size(), 1u);
     const FakePlatform::MessageCall& message = platform.messages[0];
     EXPECT_EQ(message.message,
-              concatText(gbk("无法读取题库文件:"), FileName::fromNative(picked.string()).toText(),
+              concatText(gbk("无法读取题库文件:\n"), FileName::fromNative(picked.string()).toText(),
                          "\n", gbk("原因:"), errorText(std::make_error_code(c.error))));
     EXPECT_NE(message.message.find(gbk("题库.txt")), std::string::npos);
     EXPECT_EQ(message.title, gbk("导入题目失败"));

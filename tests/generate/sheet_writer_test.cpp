@@ -115,7 +115,7 @@ TEST(WriteSheet, AFailedWriteIsReportedWithTheFileAndTheReason) {
     EXPECT_EQ(message.modality, Modality::System);
     EXPECT_EQ(message.title, gbk("习题文件写入失败"));
     EXPECT_EQ(message.message,
-              concatText(gbk("无法写入习题文件:"), path.toText(), gbk("\n原因:"),
+              concatText(gbk("无法写入习题文件:\n"), path.toText(), gbk("\n原因:"),
                          errorText(std::error_code(c.errorCode, std::generic_category()))));
     EXPECT_EQ(platform.texts[Control::提示编辑框], gbk("未导入题库"));
     EXPECT_TRUE(platform.openedDocuments.empty());
