@@ -212,6 +212,9 @@ int run(int argc, char** argv) {
   CLI::App app{"drillsheets-cli: 生成打乱习题, 批阅一个班的习题, 检查题库"};
   app.set_version_flag("--version", std::string("drillsheets-cli ") + DRILL_VERSION);
   app.require_subcommand(1);
+  // A path such as "/home/x/bank.txt" (or one Wine passes on) is a file, not a
+  // Windows-style "/option".
+  app.allow_windows_style_options(false);
 
   SettingOptions options;
 
