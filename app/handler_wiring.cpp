@@ -2,9 +2,9 @@
 
 #include <QPushButton>
 
-#include "core/about.h"
 #include "app/main_window.h"
 #include "check/marking_handler.h"
+#include "core/about.h"
 
 namespace drill {
 

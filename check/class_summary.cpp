@@ -64,9 +64,9 @@ void finishClass(Platform& platform, PickedFolder& folder, const TextFile& key,
   const WrittenSummary summary =
       writeClassSummary(folder.folder(), statistics, results, key, localTimeNow());
   for (const auto& [file, error] : summary.failures) {
-    platform.messageBox(
-        fileFailureMessage(texts::cannotWriteSummary, file, error),
-        texts::summaryFailedTitle, MessageIcon::Error, MessageButtons::Ok, Modality::System);
+    platform.messageBox(fileFailureMessage(texts::cannotWriteSummary, file, error),
+                        texts::summaryFailedTitle, MessageIcon::Error, MessageButtons::Ok,
+                        Modality::System);
   }
   if (!summary.pupils.empty()) platform.openDocument(summary.pupils);
 }

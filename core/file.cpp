@@ -91,8 +91,7 @@ std::string temporaryPattern(const std::string& target) {
 enum class Replace { Allowed, Refused };
 
 WriteResult writeAtomically(const FileName& name,
-                            const std::function<void(const PieceSink&)>& produce,
-                            Replace replace) {
+                            const std::function<void(const PieceSink&)>& produce, Replace replace) {
   if (name.empty()) return errorOf(std::errc::no_such_file_or_directory);
   const std::string target = writeTarget(name.native());
 
@@ -104,6 +103,9 @@ WriteResult writeAtomically(const FileName& name,
   if (::stat(target.c_str(), &st) == 0) {
     if (replace == Replace::Refused) return errorOf(std::errc::file_exists);
     if (S_ISDIR(st.st_mode)) return errorOf(std::errc::is_a_directory);
+    // A pipe or device in the sheet's place is refused, as reads refuse it, rather than
+    // silently swapped for a file.
+    if (!S_ISREG(st.st_mode)) return errorOf(std::errc::invalid_argument);
     if (::access(target.c_str(), W_OK) != 0) return lastError();
     if ((st.st_mode & 0222) == 0) return errorOf(std::errc::permission_denied);
     mode = st.st_mode & 07777;
@@ -161,7 +163,8 @@ FileResult<Bytes> readFileBytes(const FileName& name) {
 }
 
 WriteResult writeFileBytes(const FileName& name, std::string_view bytes) {
-  return writeAtomically(name, [bytes](const PieceSink& sink) { sink(bytes); }, Replace::Allowed);
+  return writeAtomically(
+      name, [bytes](const PieceSink& sink) { sink(bytes); }, Replace::Allowed);
 }
 
 WriteResult writeFilePieces(const FileName& name,
@@ -170,7 +173,8 @@ WriteResult writeFilePieces(const FileName& name,
 }
 
 WriteResult writeNewFileBytes(const FileName& name, std::string_view bytes) {
-  return writeAtomically(name, [bytes](const PieceSink& sink) { sink(bytes); }, Replace::Refused);
+  return writeAtomically(
+      name, [bytes](const PieceSink& sink) { sink(bytes); }, Replace::Refused);
 }
 
 FileName startFolder() {

@@ -47,16 +47,19 @@ BankFindings findBankFaults(std::span<const std::string_view> lines, const Setti
   auto add = [&](BankFault fault, int32_t line) {
     findings.lines[static_cast<int>(fault)].push_back(line);
   };
-  const int32_t labelCount = listSize(settings.labels);
+  const size_t labelCount = static_cast<size_t>(listSize(settings.labels));
 
-  struct Question {
-    Text firstAnswer;  // the folded correct answer of its first line
-    int32_t firstLine = 0;
-    bool conflicting = false;
+  // A question and its correct answer by the hashes of their folded forms: a bank of a
+  // million lines is not copied to find the few questions asked twice.
+  struct Asked {
+    size_t question, answer;
+    int32_t line;
   };
-  std::unordered_map<Text, Question> questions;
-  std::vector<std::pair<Text, int32_t>> asked;  // folded question and line, in bank order
+  std::vector<Asked> asked;
+  asked.reserve(lines.size());
+  const std::hash<std::string_view> hash;
 
+  std::vector<Text> shown;
   for (size_t i = 0; i < lines.size(); ++i) {
     const int32_t number = static_cast<int32_t>(i + 1);
     const std::string_view line = lines[i];
@@ -64,30 +67,53 @@ BankFindings findBankFaults(std::span<const std::string_view> lines, const Setti
       add(BankFault::NoSeparator, number);
       continue;
     }
-    const TextList fields = splitText(line, settings.separator);
-    if (listSize(fields) < labelCount + 1) add(BankFault::TooFewAnswers, number);
+    const std::vector<std::string_view> fields = splitTextViews(line, settings.separator);
+    if (fields.size() < labelCount + 1) add(BankFault::TooFewAnswers, number);
 
     // Only the answers a sheet shows can be confused with each other.
-    const int32_t shown = std::min(listSize(fields), labelCount + 1);
-    std::vector<Text> seen;
-    bool repeated = false;
-    for (int32_t f = 2; f <= shown && !repeated; ++f) {
-      Text folded = answerFold(listItem(fields, f));
-      for (const Text& other : seen) repeated = repeated || other == folded;
-      seen.push_back(std::move(folded));
+    shown.clear();
+    for (size_t f = 1; f < fields.size() && f <= labelCount; ++f) {
+      shown.push_back(answerFold(fields[f]));
     }
-    if (repeated) add(BankFault::RepeatedAnswers, number);
+    std::sort(shown.begin(), shown.end());
+    if (std::adjacent_find(shown.begin(), shown.end()) != shown.end()) {
+      add(BankFault::RepeatedAnswers, number);
+    }
 
-    if (listSize(fields) >= 2) {
-      Text question = questionFold(listItem(fields, 1));
-      Text answer = answerFold(listItem(fields, 2));
-      auto [it, fresh] = questions.try_emplace(question, Question{answer, number, false});
-      if (!fresh && it->second.firstAnswer != answer) it->second.conflicting = true;
-      asked.emplace_back(std::move(question), number);
+    if (fields.size() >= 2) {
+      asked.push_back({hash(questionFold(fields[0])), hash(answerFold(fields[1])), number});
     }
   }
-  for (const auto& [question, line] : asked) {
-    if (questions[question].conflicting) add(BankFault::ConflictingAnswers, line);
+
+  // Lines of one question next to each other; a group whose answers differ is checked
+  // again on the texts themselves, so that a clash of hashes never reports a line.
+  std::sort(asked.begin(), asked.end(), [](const Asked& x, const Asked& y) {
+    return x.question != y.question ? x.question < y.question : x.line < y.line;
+  });
+  for (size_t start = 0; start < asked.size();) {
+    size_t end = start + 1;
+    bool differ = false;
+    while (end < asked.size() && asked[end].question == asked[start].question) {
+      differ = differ || asked[end].answer != asked[start].answer;
+      ++end;
+    }
+    if (differ) {
+      std::unordered_map<Text, std::vector<std::pair<Text, int32_t>>> byText;
+      for (size_t k = start; k < end; ++k) {
+        const std::vector<std::string_view> fields =
+            splitTextViews(lines[static_cast<size_t>(asked[k].line - 1)], settings.separator);
+        byText[questionFold(fields[0])].emplace_back(answerFold(fields[1]), asked[k].line);
+      }
+      for (const auto& [question, answers] : byText) {
+        const bool conflicting =
+            std::any_of(answers.begin(), answers.end(),
+                        [&](const auto& answer) { return answer.first != answers.front().first; });
+        for (const auto& answer : answers) {
+          if (conflicting) add(BankFault::ConflictingAnswers, answer.second);
+        }
+      }
+    }
+    start = end;
   }
   for (std::vector<int32_t>& found : findings.lines) std::sort(found.begin(), found.end());
   return findings;

@@ -17,7 +17,7 @@ namespace drill {
 // The lines drawn for one sheet and how it will be written.
 struct SheetPlan {
   std::vector<std::string_view> drawnLines;  // views into the bank
-  Settings settings;  // as used: "?" for what a code-page-936 sheet cannot hold
+  Settings settings;                    // as used: "?" for what a code-page-936 sheet cannot hold
   Encoding encoding = Encoding::Cp936;  // the sheet's, from sheetEncodingFor
   // Drawn lines left out for too few answers, in drawn order.
   std::vector<std::string_view> rejectedLines;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core/about.h"
 #include "app/main_window.h"
 #include "check/marking_handler.h"
+#include "core/about.h"
 #include "generate/generation_handlers.h"
 #include "tests/support/fake_platform.h"
 

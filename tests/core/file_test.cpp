@@ -179,13 +179,15 @@ TEST_F(FileTest, AFifoIsNeverWaitedOn) {
   }
 }
 
-// Replacing a FIFO must not open it for writing, which would wait for a reader.
-TEST_F(FileTest, WritingOverAFifoDoesNotWait) {
+// Writing over a FIFO must not open it for writing, which would wait for a reader, nor
+// swap it for a file: it is refused, as a read refuses it.
+TEST_F(FileTest, WritingOverAFifoIsRefusedWithoutWaiting) {
   ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0644), 0) << std::strerror(errno);
   const FileName fifo = file("pipe");
   const int outcome = runInChild([&] { return writeOutcome(fifo, "sheet"); }, false);
-  EXPECT_NE(outcome, -1) << "the write waited or crashed";
+  EXPECT_EQ(outcome, EINVAL) << "-1: the write waited or crashed";
   EXPECT_EQ(entries(), std::vector<std::string>{"pipe"}) << "a temporary file was left";
+  EXPECT_TRUE(fs::is_fifo(path("pipe")));
 }
 
 TEST_F(FileTest, ReadsALargeFileWhole) {
