@@ -80,10 +80,12 @@ struct Options {
 Options readOptions(std::string_view optionLine, const Settings& settings) {
   Options options;
   const int32_t tried = std::min(listSize(settings.labels), kLabelsTried);
+  // extractOptionText cut from a line folded once rather than once per label.
+  const Text folded = normalizeAnswer(optionLine);
   for (int32_t i = 1; i <= tried; ++i) {
     const Text& label = listItem(settings.labels, i);
     options.raw.push_back(extractRawOptionText(optionLine, label));
-    options.folded.push_back(extractOptionText(optionLine, label));
+    options.folded.push_back(textBetween(folded, label, blankText(2)));
   }
   return options;
 }

@@ -168,6 +168,11 @@ TextList splitLines(std::string_view text) {
 
 Text toUpperText(std::string_view text) {
   Text out(text);
+  // Nothing to do without a lower-case byte; the walk that keeps trail bytes alone is
+  // only needed when there is one.
+  if (std::none_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+    return out;
+  }
   for (size_t pos = 0; pos < out.size();) {
     const char c = out[pos];
     if (c >= 'a' && c <= 'z') out[pos] = static_cast<char>(c - 0x20);
@@ -177,6 +182,12 @@ Text toUpperText(std::string_view text) {
 }
 
 Text toHalfWidth(std::string_view text) {
+  // Only characters with the lead byte A1 or A3 fold: a text without either byte (most
+  // texts of a bank) is copied as it is, without the walk.
+  if (text.find('\xa1') == std::string_view::npos &&
+      text.find('\xa3') == std::string_view::npos) {
+    return Text(text);
+  }
   Text out;
   out.reserve(text.size());
   for (size_t pos = 0; pos < text.size();) {
