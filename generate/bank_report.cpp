@@ -104,10 +104,12 @@ BankFindings findBankFaults(std::span<const std::string_view> lines, const Setti
             splitTextViews(lines[static_cast<size_t>(asked[k].line - 1)], settings.separator);
         byText[questionFold(fields[0])].emplace_back(answerFold(fields[1]), asked[k].line);
       }
-      for (const auto& [question, answers] : byText) {
+      for (const auto& group : byText) {
+        const std::vector<std::pair<Text, int32_t>>& answers = group.second;
+        const Text& first = answers.front().first;
         const bool conflicting =
             std::any_of(answers.begin(), answers.end(),
-                        [&](const auto& answer) { return answer.first != answers.front().first; });
+                        [&](const auto& answer) { return answer.first != first; });
         for (const auto& answer : answers) {
           if (conflicting) add(BankFault::ConflictingAnswers, answer.second);
         }
