@@ -346,7 +346,32 @@ copy_box_text 提示编辑框
 import -window root "$artifacts/wine_after_marking.png" || fail "screenshot failed"
 echo "3. sheet marked: $(head -n2 "$sheet" | iconv -f GBK -t UTF-8 | tr -d '\r' | tr '\n' ' ')"
 
-# === 4. Closing the window ends the program with status 0 ===
+# === 4. Two answered sheets picked at once: each marked, the class summary beside them ===
+# The dialog opens in the folder of the last pick; several files are quoted names there.
+for name in a b; do printf '%s\r\n' "${answered[@]}" >"$work/$name.txt"; done
+summary_written() { compgen -G "$work/批阅汇总-*-学生.csv" >/dev/null; }
+click 核对答案
+pick_file "$bank"
+poll "file dialog" find_window "$file_dialog"
+dialog=$window_id
+xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+put_clipboard '"a.txt" "b.txt"'
+xdotool key ctrl+a ctrl+v
+sleep 0.3
+xdotool key Return
+poll "file dialog closed" window_gone "$file_dialog" "$dialog"
+poll "class summary written" summary_written
+for name in a b; do
+  cmp -s "$work/$name.txt" "$scratch/expected_marked.txt" || fail "$name.txt was not marked as one sheet is"
+done
+copy_box_text 提示编辑框
+[ "$box_text" == '已批阅2份' ] || fail "status box shows \"$box_text\" after marking two sheets"
+compgen -G "$work/批阅汇总-*-题目.csv" >/dev/null || fail "no per-question summary"
+compgen -G "$work/错题重练-*.txt" >/dev/null || fail "no retry bank"
+import -window root "$artifacts/wine_class_marked.png" || fail "screenshot failed"
+echo "4. two sheets picked at once, both marked; summaries and retry bank beside them"
+
+# === 5. Closing the window ends the program with status 0 ===
 xdotool windowactivate --sync "$main" >/dev/null 2>&1
 xdotool key alt+F4
 for _ in $(seq $((wait_limit * 10))); do
