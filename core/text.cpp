@@ -184,8 +184,7 @@ Text toUpperText(std::string_view text) {
 Text toHalfWidth(std::string_view text) {
   // Only characters with the lead byte A1 or A3 fold: a text without either byte (most
   // texts of a bank) is copied as it is, without the walk.
-  if (text.find('\xa1') == std::string_view::npos &&
-      text.find('\xa3') == std::string_view::npos) {
+  if (text.find('\xa1') == std::string_view::npos && text.find('\xa3') == std::string_view::npos) {
     return Text(text);
   }
   Text out;
