@@ -41,8 +41,49 @@ Bytes reviewedSheetBytes(std::string_view oldBytes, std::string_view header) {
   return out;
 }
 
+namespace {
+
+// Writes the review of one marked sheet, unless it needs none or cannot take one.
+void settleSheet(SheetResult& result) {
+  if (result.marks.alreadyReviewed) {
+    result.status = SheetStatus::AlreadyReviewed;
+    return;
+  }
+  if (result.marks.inKey() == 0) {
+    result.status = SheetStatus::NoQuestionInKey;
+    return;
+  }
+  // The header goes in front of the bytes on disk now, NUL and Ctrl-Z bytes and all
+  // that follows them included, so that nothing of the sheet is lost.
+  FileResult<Bytes> old = readFileBytes(result.path);
+  if (!old) {
+    result.status = SheetStatus::Unreadable;
+    result.error = old.error();
+    return;
+  }
+  // Marked since it was read: the same file picked twice in this click, or under a
+  // second name through a link. It must not get a second header.
+  if (startsWithReview(old.value())) {
+    result.status = SheetStatus::AlreadyReviewed;
+    return;
+  }
+  // Written in pieces: a large sheet is never held twice.
+  const WriteResult written = writeFilePieces(result.path, [&](const PieceSink& sink) {
+    reviewedSheetPieces(old.value(), result.marks.header, sink);
+  });
+  if (!written) {
+    result.status = SheetStatus::Unwritable;
+    result.error = written.error();
+    return;
+  }
+  result.status = SheetStatus::Marked;
+}
+
+}  // namespace
+
 std::vector<SheetResult> reviewSheetFiles(const TextFile& key, std::span<const FileName> sheets,
-                                          const Settings& settings) {
+                                          const Settings& settings,
+                                          const std::function<void(size_t settled)>& progress) {
   std::vector<SheetResult> results(sheets.size());
   // Every readable sheet is marked in one pass, so that the key is indexed once.
   std::vector<TextFile> texts;
@@ -64,41 +105,13 @@ std::vector<SheetResult> reviewSheetFiles(const TextFile& key, std::span<const F
   std::vector<SheetMarks> marks = markClass(key.text(), views, settings);
   texts.clear();
 
+  // Sheets that could not be read or were empty are settled already.
+  const size_t settledBefore = sheets.size() - marked.size();
   for (size_t m = 0; m < marked.size(); ++m) {
     SheetResult& result = results[marked[m]];
     result.marks = std::move(marks[m]);
-    if (result.marks.alreadyReviewed) {
-      result.status = SheetStatus::AlreadyReviewed;
-      continue;
-    }
-    if (result.marks.inKey() == 0) {
-      result.status = SheetStatus::NoQuestionInKey;
-      continue;
-    }
-    // The header goes in front of the bytes on disk now, NUL and Ctrl-Z bytes and all
-    // that follows them included, so that nothing of the sheet is lost.
-    FileResult<Bytes> old = readFileBytes(result.path);
-    if (!old) {
-      result.status = SheetStatus::Unreadable;
-      result.error = old.error();
-      continue;
-    }
-    // Marked since it was read: the same file picked twice in this click, or under a
-    // second name through a link. It must not get a second header.
-    if (startsWithReview(old.value())) {
-      result.status = SheetStatus::AlreadyReviewed;
-      continue;
-    }
-    // Written in pieces: a large sheet is never held twice.
-    const WriteResult written = writeFilePieces(result.path, [&](const PieceSink& sink) {
-      reviewedSheetPieces(old.value(), result.marks.header, sink);
-    });
-    if (!written) {
-      result.status = SheetStatus::Unwritable;
-      result.error = written.error();
-      continue;
-    }
-    result.status = SheetStatus::Marked;
+    settleSheet(result);
+    if (progress) progress(settledBefore + m + 1);
   }
   return results;
 }

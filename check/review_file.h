@@ -2,6 +2,7 @@
 // window. The window and the command line both mark through here.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -39,8 +40,10 @@ Bytes reviewedSheetBytes(std::string_view oldBytes, std::string_view header);
 // front of the sheet's bytes as they are on disk at the moment of writing, and each
 // file is replaced atomically; a sheet that fails is reported in its result and the
 // rest go on.
-std::vector<SheetResult> reviewSheetFiles(const TextFile& key, std::span<const FileName> sheets,
-                                          const Settings& settings);
+// `progress`, when given, is told after each sheet is settled how many are.
+std::vector<SheetResult> reviewSheetFiles(
+    const TextFile& key, std::span<const FileName> sheets, const Settings& settings,
+    const std::function<void(size_t settled)>& progress = nullptr);
 
 // The user's words for a result that is not Marked: "原已批阅,跳过", the system's reason, ...
 Text describeFailure(const SheetResult& result);

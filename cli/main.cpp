@@ -58,13 +58,17 @@ class Progress {
         total_(total),
         start_(std::chrono::steady_clock::now()),
         shown_(stderrIsTerminal()) {}
-  ~Progress() {
-    if (drawn_) std::cerr << '\n';
-  }
+  ~Progress() { clear(); }
   void done(size_t count) {
     if (!shown_ || std::chrono::steady_clock::now() - start_ < std::chrono::seconds(1)) return;
     std::cerr << '\r' << what_ << ' ' << count << '/' << total_ << std::flush;
     drawn_ = true;
+  }
+  // Blanks the line, so that a message printed next starts on a clean line.
+  void clear() {
+    if (!drawn_) return;
+    std::cerr << '\r' << std::string(what_.size() + 24, ' ') << '\r' << std::flush;
+    drawn_ = false;
   }
 
  private:
@@ -138,12 +142,14 @@ int runGenerate(const std::string& bankPath, const std::string& outFolder,
   for (int64_t sheet = 1; sheet <= settings.sheetCount; ++sheet) {
     const int32_t number = static_cast<int32_t>(sheet);
     const SheetPlan plan = planSheet(bank.value(), settings, random);
+    progress.clear();
     for (std::string_view line : plan.rejectedLines) {
       say(std::cerr, concatText(texts::tooFewAnswersTitle, " ", texts::copiedLine, line));
       status = kFound;
     }
     const FileName path = folder.child(FileName::fromText(sheetName(number)));
     const WriteResult written = writeSheetFile(plan, random, path);
+    progress.clear();
     if (!written) {
       sayFileError(texts::cannotWriteSheet, path, written.error());
       return kFound;
@@ -165,8 +171,12 @@ int runMark(const std::string& keyPath, const std::vector<std::string>& sheetPat
   std::vector<FileName> sheets;
   for (const std::string& path : sheetPaths) sheets.push_back(FileName::fromNative(path));
 
-  const std::vector<SheetResult> results =
-      reviewSheetFiles(key.value(), sheets, options.settings());
+  std::vector<SheetResult> results;
+  {
+    Progress progress(texts::cliProgressMarking, sheets.size());
+    results = reviewSheetFiles(key.value(), sheets, options.settings(),
+                               [&progress](size_t settled) { progress.done(settled); });
+  }
   int status = 0;
   for (const SheetResult& result : results) {
     if (result.status == SheetStatus::Marked) {
