@@ -131,6 +131,18 @@ std::vector<std::string_view> splitTextViews(std::string_view text, std::string_
   return pieces;
 }
 
+size_t countTextPieces(std::string_view text, std::string_view separator) {
+  if (text.empty()) return 0;
+  if (separator.empty()) return 1;
+  size_t pieces = 0, pieceStart = 0;
+  for (size_t at = findOnCharacter(text, separator, 0); at != kNone;) {
+    ++pieces;
+    pieceStart = at + separator.size();
+    at = pieceStart < text.size() ? findOnCharacter(text, separator, pieceStart) : kNone;
+  }
+  return pieceStart < text.size() ? pieces + 1 : pieces;
+}
+
 TextList splitText(std::string_view text, std::string_view separator) {
   const std::vector<std::string_view> views = splitTextViews(text, separator);
   TextList pieces;

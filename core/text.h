@@ -53,6 +53,9 @@ Text replaceSubtext(std::string_view text, std::string_view sought, std::string_
 TextList splitText(std::string_view text, std::string_view separator);
 // The same pieces as views into `text`, which must outlive them.
 std::vector<std::string_view> splitTextViews(std::string_view text, std::string_view separator);
+// How many pieces splitText gives, without making them.
+// Example: countTextPieces("a////b//", "//") == 3.
+size_t countTextPieces(std::string_view text, std::string_view separator);
 
 // Lines of a text: a line ends at CR LF or at a lone LF, and a CR right before the LF
 // is not part of the line. Otherwise as splitText: no empty last line after a final

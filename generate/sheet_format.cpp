@@ -75,7 +75,7 @@ FormattedSheet formatSheet(std::span<const std::string_view> drawnLines, const S
 }
 
 bool hasTooFewAnswers(std::string_view line, const Settings& settings) {
-  return static_cast<int32_t>(splitTextViews(line, settings.separator).size()) <
+  return static_cast<int32_t>(countTextPieces(line, settings.separator)) <
          listSize(settings.labels) + 1;
 }
 

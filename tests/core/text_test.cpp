@@ -168,6 +168,7 @@ TEST(TextTest, SplitTextPieces) {
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.text + "' at '" + c.separator + "'");
     EXPECT_EQ(splitText(c.text, c.separator).items(), c.expected);
+    EXPECT_EQ(countTextPieces(c.text, c.separator), c.expected.size());
   }
 }
 
