@@ -52,17 +52,17 @@ void MainWindow::createControls() {
   integerKeys_ = new IntegerKeyFilter(this);
 
   // In the order of the form, which is also the order of the Tab stops.
-  for (const ControlSpec& spec : windowControls()) {
-    const QRect place(spec.x, spec.y, spec.width, spec.height);
-    const QString name = QString::fromUtf8(spec.formName.data(), qsizetype(spec.formName.size()));
-    const QString text = QString::fromStdString(innerToUtf8(spec.text));
-    switch (spec.kind) {
+  for (const WindowControl& entry : windowControls()) {
+    const QRect place(entry.x, entry.y, entry.width, entry.height);
+    const QString name = QString::fromUtf8(entry.formName.data(), qsizetype(entry.formName.size()));
+    const QString text = QString::fromStdString(innerToUtf8(entry.text));
+    switch (entry.kind) {
       case ControlKind::Label:
         addLabel(name, place, text);
         break;
       case ControlKind::EditBox:
       case ControlKind::NumberBox:
-        addEditBox(name, place, text, spec.kind == ControlKind::NumberBox);
+        addEditBox(name, place, text, entry.kind == ControlKind::NumberBox);
         break;
       case ControlKind::Button:
         addButton(name, place, text);
@@ -104,12 +104,12 @@ void MainWindow::setTabStops() {
   // Only the controls the table marks take the focus by Tab. The other buttons and the
   // output box still take it by a click, as push buttons and edit boxes do.
   QWidget* previous = nullptr;
-  for (const ControlSpec& spec : windowControls()) {
+  for (const WindowControl& entry : windowControls()) {
     auto* widget = findChild<QWidget*>(
-        QString::fromUtf8(spec.formName.data(), qsizetype(spec.formName.size())),
+        QString::fromUtf8(entry.formName.data(), qsizetype(entry.formName.size())),
         Qt::FindDirectChildrenOnly);
-    if (widget == nullptr || spec.kind == ControlKind::Label) continue;
-    if (!spec.tabStop) {
+    if (widget == nullptr || entry.kind == ControlKind::Label) continue;
+    if (!entry.tabStop) {
       widget->setFocusPolicy(Qt::ClickFocus);
       continue;
     }

@@ -6,10 +6,10 @@
 
 namespace drill {
 
-std::span<const ControlSpec> windowControls() {
+std::span<const WindowControl> windowControls() {
   using K = ControlKind;
   using C = Control;
-  static const ControlSpec kControls[] = {
+  static const WindowControl kControls[] = {
       {K::Label, "标签6", 1, 1, 90, 24, texts::label6, false, {}},
       {K::EditBox, "提示编辑框", 94, 1, 82, 24, texts::defaultStatus, true, C::提示编辑框},
       {K::Button, "导入题目", 177, 1, 110, 24, texts::buttonImport, false, {}},

@@ -17,7 +17,7 @@ struct Rgb {
   unsigned char red, green, blue;
 };
 
-struct ControlSpec {
+struct WindowControl {
   ControlKind kind;
   std::string_view formName;       // UTF-8, e.g. "提示编辑框"
   int x, y, width, height;         // in the client area
@@ -37,6 +37,6 @@ inline constexpr Rgb kYellow{255, 255, 0};
 inline constexpr Rgb kWhite{255, 255, 255};
 
 // The controls in the order of the form, which is also the Tab order of the tab stops.
-std::span<const ControlSpec> windowControls();
+std::span<const WindowControl> windowControls();
 
 }  // namespace drill

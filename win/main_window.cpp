@@ -119,13 +119,13 @@ void MainWindow::createControls(HINSTANCE instance) {
     ReleaseDC(nullptr, screen);
   }
 
-  const std::span<const ControlSpec> specs = windowControls();
-  actions_.resize(specs.size());
+  const std::span<const WindowControl> entries = windowControls();
+  actions_.resize(entries.size());
   int id = kFirstControlId;
-  for (const ControlSpec& spec : specs) {
+  for (const WindowControl& entry : entries) {
     const wchar_t* windowClass = L"EDIT";
-    DWORD style = WS_CHILD | WS_VISIBLE | (spec.tabStop ? WS_TABSTOP : 0);
-    switch (spec.kind) {
+    DWORD style = WS_CHILD | WS_VISIBLE | (entry.tabStop ? WS_TABSTOP : 0);
+    switch (entry.kind) {
       case ControlKind::Label:
         windowClass = L"STATIC";
         style |= SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX;
@@ -144,18 +144,18 @@ void MainWindow::createControls(HINSTANCE instance) {
         break;
     }
     // Framed controls stand one pixel inside their place; the window draws the frame.
-    const int inset = isFramed(spec.kind) ? 1 : 0;
-    RECT place{spec.x + inset, spec.y + inset, spec.x + spec.width - inset,
-               spec.y + spec.height - inset};
+    const int inset = isFramed(entry.kind) ? 1 : 0;
+    RECT place{entry.x + inset, entry.y + inset, entry.x + entry.width - inset,
+               entry.y + entry.height - inset};
     // A one-line edit box draws its text at its top: it gets one line's height, centred,
     // and the window's black shows above and below it as the box's own would.
-    if (spec.kind == ControlKind::EditBox || spec.kind == ControlKind::NumberBox) {
-      const int margin = std::max(0, (spec.height - 2 * inset - lineHeight) / 2);
+    if (entry.kind == ControlKind::EditBox || entry.kind == ControlKind::NumberBox) {
+      const int margin = std::max(0, (entry.height - 2 * inset - lineHeight) / 2);
       place.top += margin;
       place.bottom -= margin;
     }
     HWND control =
-        CreateWindowExW(0, windowClass, innerToWide(spec.text).c_str(), style, place.left,
+        CreateWindowExW(0, windowClass, innerToWide(entry.text).c_str(), style, place.left,
                         place.top, place.right - place.left, place.bottom - place.top, window_,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), instance, nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -163,40 +163,40 @@ void MainWindow::createControls(HINSTANCE instance) {
       SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // the largest the control takes
       SendMessageW(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(2, 2));
     }
-    if (spec.kind == ControlKind::NumberBox) makeNumberBox(control);
+    if (entry.kind == ControlKind::NumberBox) makeNumberBox(control);
     controls_.push_back(control);
   }
 }
 
 HWND MainWindow::control(std::string_view formName) const {
-  const std::span<const ControlSpec> specs = windowControls();
-  for (size_t i = 0; i < specs.size() && i < controls_.size(); ++i) {
-    if (specs[i].formName == formName) return controls_[i];
+  const std::span<const WindowControl> entries = windowControls();
+  for (size_t i = 0; i < entries.size() && i < controls_.size(); ++i) {
+    if (entries[i].formName == formName) return controls_[i];
   }
   return nullptr;
 }
 
 HWND MainWindow::editBox(Control which) const {
-  const std::span<const ControlSpec> specs = windowControls();
-  for (size_t i = 0; i < specs.size() && i < controls_.size(); ++i) {
-    if (specs[i].control == which) return controls_[i];
+  const std::span<const WindowControl> entries = windowControls();
+  for (size_t i = 0; i < entries.size() && i < controls_.size(); ++i) {
+    if (entries[i].control == which) return controls_[i];
   }
   return nullptr;
 }
 
 void MainWindow::onClick(std::string_view formName, std::function<void()> action) {
-  const std::span<const ControlSpec> specs = windowControls();
-  for (size_t i = 0; i < specs.size(); ++i) {
-    if (specs[i].formName == formName) actions_[i] = std::move(action);
+  const std::span<const WindowControl> entries = windowControls();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].formName == formName) actions_[i] = std::move(action);
   }
 }
 
 void MainWindow::show(int showCommand) {
   ShowWindow(window_, showCommand);
   UpdateWindow(window_);
-  const std::span<const ControlSpec> specs = windowControls();
-  for (size_t i = 0; i < specs.size(); ++i) {
-    if (specs[i].tabStop) {
+  const std::span<const WindowControl> entries = windowControls();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].tabStop) {
       SetFocus(controls_[i]);
       break;
     }
@@ -211,9 +211,9 @@ std::optional<size_t> MainWindow::indexOf(HWND control) const {
 }
 
 void MainWindow::paintFrames(HDC dc) const {
-  for (const ControlSpec& spec : windowControls()) {
-    if (!isFramed(spec.kind)) continue;
-    const RECT place{spec.x, spec.y, spec.x + spec.width, spec.y + spec.height};
+  for (const WindowControl& entry : windowControls()) {
+    if (!isFramed(entry.kind)) continue;
+    const RECT place{entry.x, entry.y, entry.x + entry.width, entry.y + entry.height};
     FrameRect(dc, &place, frameBrush_);
   }
 }

@@ -73,35 +73,35 @@ const ControlCase kControls[] = {
 
 // The control table the window is laid out from holds the form above, entry by entry.
 TEST(MainWindowTest, ControlTableHoldsTheForm) {
-  const std::span<const ControlSpec> table = windowControls();
+  const std::span<const WindowControl> table = windowControls();
   ASSERT_EQ(table.size(), std::size(kControls));
   for (size_t i = 0; i < table.size(); ++i) {
     const ControlCase& c = kControls[i];
-    const ControlSpec& spec = table[i];
+    const WindowControl& entry = table[i];
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(spec.formName, std::string_view(c.name));
-    EXPECT_EQ(QRect(spec.x, spec.y, spec.width, spec.height), c.place);
-    EXPECT_EQ(qs(innerToUtf8(spec.text)),
+    EXPECT_EQ(entry.formName, std::string_view(c.name));
+    EXPECT_EQ(QRect(entry.x, entry.y, entry.width, entry.height), c.place);
+    EXPECT_EQ(qs(innerToUtf8(entry.text)),
               QString(qs(c.text)).replace(u'\n', QStringLiteral("\r\n")));
-    EXPECT_EQ(spec.tabStop, c.tabStop);
+    EXPECT_EQ(entry.tabStop, c.tabStop);
     switch (c.kind) {
       case Kind::kLabel:
-        EXPECT_EQ(spec.kind, ControlKind::Label);
+        EXPECT_EQ(entry.kind, ControlKind::Label);
         break;
       case Kind::kEditBox:
-        EXPECT_TRUE(spec.kind == ControlKind::EditBox || spec.kind == ControlKind::NumberBox);
-        EXPECT_EQ(spec.kind == ControlKind::NumberBox,
+        EXPECT_TRUE(entry.kind == ControlKind::EditBox || entry.kind == ControlKind::NumberBox);
+        EXPECT_EQ(entry.kind == ControlKind::NumberBox,
                   std::string_view(c.name) == "生成数编辑框" ||
                       std::string_view(c.name) == "抽提数编辑框");
         break;
       case Kind::kButton:
-        EXPECT_EQ(spec.kind, ControlKind::Button);
+        EXPECT_EQ(entry.kind, ControlKind::Button);
         break;
       case Kind::kOutputBox:
-        EXPECT_EQ(spec.kind, ControlKind::OutputBox);
+        EXPECT_EQ(entry.kind, ControlKind::OutputBox);
         break;
     }
-    EXPECT_EQ(spec.control.has_value(), c.kind == Kind::kEditBox || c.kind == Kind::kOutputBox);
+    EXPECT_EQ(entry.control.has_value(), c.kind == Kind::kEditBox || c.kind == Kind::kOutputBox);
   }
 }
 

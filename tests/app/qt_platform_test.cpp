@@ -339,13 +339,13 @@ TEST_F(QtPlatformTest, SeveralFilesComeInTheOrderTheDialogGivesThem) {
 // Every edit box the handlers address is the widget of that form name in the table.
 TEST_F(QtPlatformTest, EachControlIsTheWidgetOfItsFormName) {
   int addressed = 0;
-  for (const ControlSpec& spec : windowControls()) {
-    if (!spec.control) continue;
-    SCOPED_TRACE(std::string(spec.formName));
+  for (const WindowControl& entry : windowControls()) {
+    if (!entry.control) continue;
+    SCOPED_TRACE(std::string(entry.formName));
     ++addressed;
     const std::string marker = "#" + std::to_string(addressed);
-    platform_.setControlText(*spec.control, marker);
-    QWidget* widget = window_.findChild<QWidget*>(qs(spec.formName));
+    platform_.setControlText(*entry.control, marker);
+    QWidget* widget = window_.findChild<QWidget*>(qs(entry.formName));
     ASSERT_NE(widget, nullptr);
     if (auto* box = qobject_cast<QLineEdit*>(widget)) {
       EXPECT_EQ(box->text(), qs(marker));
@@ -354,7 +354,7 @@ TEST_F(QtPlatformTest, EachControlIsTheWidgetOfItsFormName) {
       ASSERT_NE(output, nullptr);
       EXPECT_EQ(output->toPlainText(), qs(marker));
     }
-    EXPECT_EQ(platform_.getControlText(*spec.control), marker);
+    EXPECT_EQ(platform_.getControlText(*entry.control), marker);
   }
   EXPECT_EQ(addressed, 9);  // every Control
 }

@@ -25,11 +25,11 @@ constexpr Control kEveryControl[] = {
 // defaultControlText: the two must name the same text for every box.
 TEST(Settings, DefaultTextsAreTheControlTablesTexts) {
   std::set<Control> seen;
-  for (const ControlSpec& spec : windowControls()) {
-    if (!spec.control) continue;
-    SCOPED_TRACE(std::string(spec.formName));
-    EXPECT_EQ(spec.text, defaultControlText(*spec.control));
-    EXPECT_TRUE(seen.insert(*spec.control).second) << "two controls for one box";
+  for (const WindowControl& entry : windowControls()) {
+    if (!entry.control) continue;
+    SCOPED_TRACE(std::string(entry.formName));
+    EXPECT_EQ(entry.text, defaultControlText(*entry.control));
+    EXPECT_TRUE(seen.insert(*entry.control).second) << "two controls for one box";
   }
   EXPECT_EQ(seen, std::set<Control>(std::begin(kEveryControl), std::end(kEveryControl)));
 }

@@ -38,20 +38,20 @@ TEST_F(MainWindowTest, EveryControlStandsInsideItsPlaceWithItsText) {
   EXPECT_EQ(client.right, kClientWidth);
   EXPECT_EQ(client.bottom, kClientHeight);
 
-  for (const ControlSpec& spec : windowControls()) {
-    SCOPED_TRACE(std::string(spec.formName));
-    HWND control = window_.control(spec.formName);
+  for (const WindowControl& entry : windowControls()) {
+    SCOPED_TRACE(std::string(entry.formName));
+    HWND control = window_.control(entry.formName);
     ASSERT_NE(control, nullptr);
     const RECT place = placeOf(control);
     // Buttons fill their place; framed controls stand within its one-pixel frame.
-    const int inset = spec.kind == ControlKind::Button ? 0 : 1;
-    EXPECT_EQ(place.left, spec.x + inset);
-    EXPECT_EQ(place.right, spec.x + spec.width - inset);
-    EXPECT_GE(place.top, spec.y + inset);
-    EXPECT_LE(place.bottom, spec.y + spec.height - inset);
-    EXPECT_EQ(textOf(control), innerToWide(spec.text));
-    if (spec.control) {
-      EXPECT_EQ(window_.editBox(*spec.control), control);
+    const int inset = entry.kind == ControlKind::Button ? 0 : 1;
+    EXPECT_EQ(place.left, entry.x + inset);
+    EXPECT_EQ(place.right, entry.x + entry.width - inset);
+    EXPECT_GE(place.top, entry.y + inset);
+    EXPECT_LE(place.bottom, entry.y + entry.height - inset);
+    EXPECT_EQ(textOf(control), innerToWide(entry.text));
+    if (entry.control) {
+      EXPECT_EQ(window_.editBox(*entry.control), control);
     }
   }
   EXPECT_EQ(window_.control("no such control"), nullptr);
@@ -87,8 +87,8 @@ TEST_F(MainWindowTest, ColoursOfLabelsBoxesAndTheOutputBox) {
 
 TEST_F(MainWindowTest, TabWalksTheTableStopsInOrder) {
   std::vector<HWND> expected;
-  for (const ControlSpec& spec : windowControls()) {
-    if (spec.tabStop) expected.push_back(window_.control(spec.formName));
+  for (const WindowControl& entry : windowControls()) {
+    if (entry.tabStop) expected.push_back(window_.control(entry.formName));
   }
   ASSERT_GE(expected.size(), 2u);
   for (size_t i = 0; i < expected.size(); ++i) {
