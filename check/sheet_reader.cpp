@@ -35,10 +35,6 @@ Text rewriteQuestionLine(std::string_view line, std::string_view bankSeparator,
   return doubleLastWrap(doubleLastWrap(numbered, leftWrap), rightWrap);
 }
 
-Text normalizeQuestion(std::string_view question) { return toUpperText(toHalfWidth(question)); }
-
-Text normalizeAnswer(std::string_view answer) { return toHalfWidth(toUpperText(answer)); }
-
 Text extractQuestion(std::string_view rewrittenLine, std::string_view bankSeparator,
                      std::string_view leftWrap) {
   return normalizeQuestion(

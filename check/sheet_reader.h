@@ -30,15 +30,6 @@ Text textBetween(std::string_view text, std::string_view first, std::string_view
 Text rewriteQuestionLine(std::string_view line, std::string_view bankSeparator,
                          std::string_view leftWrap, std::string_view rightWrap);
 
-// The form in which questions of the sheet and of the key are compared: half width
-// first, then ASCII upper case, so "ａ" and "a" both become "A".
-Text normalizeQuestion(std::string_view question);
-
-// The form in which option texts and the key's correct answer are compared: ASCII upper
-// case first, then half width, so a full-width lower-case letter stays lower case.
-// Example: normalizeAnswer("pH值") == "PH值"; normalizeAnswer("ｐ") == "p".
-Text normalizeAnswer(std::string_view answer);
-
 // The normalised question of a rewritten question line: between `bankSeparator` and the
 // doubled `leftWrap`. Empty when the doubled wrap is missing.
 // Example: extractQuestion("3//Abc()((B))", "//", "(") == "ABC()".

@@ -227,6 +227,10 @@ Text toHalfWidth(std::string_view text) {
   return out;
 }
 
+Text normalizeQuestion(std::string_view question) { return toUpperText(toHalfWidth(question)); }
+
+Text normalizeAnswer(std::string_view answer) { return toHalfWidth(toUpperText(answer)); }
+
 Text blankText(int32_t n) { return n < 1 ? Text() : Text(static_cast<size_t>(n), ' '); }
 
 int compareText(std::string_view a, std::string_view b) {

@@ -76,6 +76,15 @@ Text toHalfWidth(std::string_view text);
 // "　" (A1 A1). Blanks inside stay. Example: trimBlanks("　 A B\t") == "A B".
 Text trimBlanks(std::string_view text);
 
+// The form in which questions are compared (a sheet's with the key's, a bank's with each other):
+// half width first, then ASCII upper case, so "ａ" and "a" both become "A".
+Text normalizeQuestion(std::string_view question);
+
+// The form in which option texts and correct answers are compared: ASCII upper
+// case first, then half width, so a full-width lower-case letter stays lower case.
+// Example: normalizeAnswer("pH值") == "PH值"; normalizeAnswer("ｐ") == "p".
+Text normalizeAnswer(std::string_view answer);
+
 // n spaces; empty for n <= 0.
 Text blankText(int32_t n);
 

@@ -14,10 +14,6 @@ namespace {
 
 constexpr size_t kListedLines = 10;
 
-// The folds under which the marking compares option texts and questions.
-Text answerFold(std::string_view text) { return toHalfWidth(toUpperText(text)); }
-Text questionFold(std::string_view text) { return toUpperText(toHalfWidth(text)); }
-
 std::string_view titleOf(BankFault fault) {
   switch (fault) {
     case BankFault::TooFewAnswers:
@@ -73,7 +69,7 @@ BankFindings findBankFaults(std::span<const std::string_view> lines, const Setti
     // Only the answers a sheet shows can be confused with each other.
     shown.clear();
     for (size_t f = 1; f < fields.size() && f <= labelCount; ++f) {
-      shown.push_back(answerFold(fields[f]));
+      shown.push_back(normalizeAnswer(fields[f]));
     }
     std::sort(shown.begin(), shown.end());
     if (std::adjacent_find(shown.begin(), shown.end()) != shown.end()) {
@@ -81,7 +77,8 @@ BankFindings findBankFaults(std::span<const std::string_view> lines, const Setti
     }
 
     if (fields.size() >= 2) {
-      asked.push_back({hash(questionFold(fields[0])), hash(answerFold(fields[1])), number});
+      asked.push_back(
+          {hash(normalizeQuestion(fields[0])), hash(normalizeAnswer(fields[1])), number});
     }
   }
 
@@ -102,7 +99,8 @@ BankFindings findBankFaults(std::span<const std::string_view> lines, const Setti
       for (size_t k = start; k < end; ++k) {
         const std::vector<std::string_view> fields =
             splitTextViews(lines[static_cast<size_t>(asked[k].line - 1)], settings.separator);
-        byText[questionFold(fields[0])].emplace_back(answerFold(fields[1]), asked[k].line);
+        byText[normalizeQuestion(fields[0])].emplace_back(normalizeAnswer(fields[1]),
+                                                          asked[k].line);
       }
       for (const auto& group : byText) {
         const std::vector<std::pair<Text, int32_t>>& answers = group.second;
