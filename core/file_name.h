@@ -37,6 +37,13 @@ class FileName {
   // The last component. Example: "/a/b.txt" gives "b.txt".
   FileName leaf() const;
 
+#ifdef _WIN32
+  // The name in UTF-16, as the Windows API takes it (empty for a name that is no valid
+  // UTF-8), and a name the Windows API gave. Implemented with the file functions.
+  std::wstring wide() const;
+  static FileName fromWide(std::wstring_view wide);
+#endif
+
   bool operator==(const FileName&) const = default;
 
  private:

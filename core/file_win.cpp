@@ -23,33 +23,11 @@ std::error_code lastError() {
 
 std::error_code errorOf(std::errc error) { return std::make_error_code(error); }
 
-std::wstring widen(std::string_view utf8) {
-  if (utf8.empty()) return std::wstring();
-  const int size = static_cast<int>(utf8.size());
-  const int units =
-      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
-  if (units <= 0) return std::wstring();
-  std::wstring wide(static_cast<size_t>(units), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), units);
-  return wide;
-}
-
-std::string narrow(std::wstring_view wide) {
-  if (wide.empty()) return std::string();
-  const int size = static_cast<int>(wide.size());
-  const int bytes =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  if (bytes <= 0) return std::string();
-  std::string utf8(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), bytes, nullptr, nullptr);
-  return utf8;
-}
-
 // The name as the system should see it: the full path, in the "\\?\" form that lifts
 // the 260-character limit (a relative name is completed from the current folder, as the
 // system would do anyway). Empty when the name is no valid UTF-8 or has no full path.
 std::wstring systemPath(const FileName& name) {
-  const std::wstring wide = widen(name.native());
+  const std::wstring wide = name.wide();
   if (wide.empty()) return std::wstring();
   const std::wstring_view kLong = L"\\\\?\\";
   if (wide.starts_with(kLong)) return wide;
@@ -245,6 +223,28 @@ WriteResult writeNewFileBytes(const FileName& name, std::string_view bytes) {
       name, [bytes](const PieceSink& sink) { sink(bytes); }, Replace::Never);
 }
 
+std::wstring FileName::wide() const {
+  if (native_.empty()) return std::wstring();
+  const int size = static_cast<int>(native_.size());
+  const int units =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, native_.data(), size, nullptr, 0);
+  if (units <= 0) return std::wstring();
+  std::wstring wide(static_cast<size_t>(units), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, native_.data(), size, wide.data(), units);
+  return wide;
+}
+
+FileName FileName::fromWide(std::wstring_view wide) {
+  if (wide.empty()) return FileName();
+  const int size = static_cast<int>(wide.size());
+  const int bytes =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) return FileName();
+  std::string utf8(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), bytes, nullptr, nullptr);
+  return fromNative(std::move(utf8));
+}
+
 FileName startFolder() {
   const DWORD needed = GetCurrentDirectoryW(0, nullptr);
   if (needed == 0) return FileName();
@@ -252,7 +252,7 @@ FileName startFolder() {
   const DWORD length = GetCurrentDirectoryW(needed, folder.data());
   if (length == 0 || length >= needed) return FileName();
   folder.resize(length);
-  return FileName::fromNative(narrow(folder));
+  return FileName::fromWide(folder);
 }
 
 Text errorText(const std::error_code& error) {
@@ -269,7 +269,8 @@ Text errorText(const std::error_code& error) {
              (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
         text.remove_suffix(1);
       }
-      Text inner = utf8ToInner(narrow(text));
+      Text inner = utf16ToInner(
+          std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
       LocalFree(message);
       if (!inner.empty()) return inner;
     } else if (message != nullptr) {

@@ -14,7 +14,7 @@ namespace drill {
 // character the inner form holds comes through. Example: innerToWide("\xD6\xD0") == L"中".
 std::wstring innerToWide(std::string_view text);
 
-// Inner form of UTF-16 from a control. An unpaired surrogate becomes U+FFFD.
+// Inner form of UTF-16 from a control; an unpaired surrogate is kept too.
 Text wideToInner(std::wstring_view text);
 
 // A file name for the system, and a name the system gave back.
