@@ -168,35 +168,7 @@ set_box() {
   xdotool type -- "$2"
 }
 
-clipboard() { xclip -o -selection clipboard 2>/dev/null; }
-clipboard_is() { [ "$(clipboard)" == "$1" ]; }
-clipboard_is_not() { [ "$(clipboard)" != "$1" ]; }
-
-# Puts text on the clipboard (xclip stays in the background to serve it) and waits
-# until it is there.
-put_clipboard() {
-  printf %s "$1" | xclip -selection clipboard -i >/dev/null 2>&1
-  poll "text on the clipboard" clipboard_is "$1"
-}
-
-# The text of an edit box or the output box, copied out as a user would (select all,
-# copy), into box_text, in UTF-8, without the line breaks at its end.
-sentinel="e2e-nothing-copied-$$"
-box_text=""
-copy_box_text() {
-  put_clipboard "$sentinel"
-  click "$1"
-  xdotool key ctrl+a ctrl+c
-  poll "text of $1 on the clipboard" clipboard_is_not "$sentinel"
-  box_text=$(clipboard)
-}
-
-window_id=""
-find_window() {
-  window_id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
-  [ -n "$window_id" ]
-}
-window_gone() { ! xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -qx "$2"; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_driving.sh"
 
 # Waits for a window with the given title, brings it to the front and leaves its id in
 # window_id.
@@ -530,7 +502,7 @@ pick_file "$bank"
 copy_box_text 样本编辑框
 [ "$box_text" == '答案少于题标数,生成时跳过:1行,第2行' ] || fail "output box shows \"$box_text\""
 set_box 生成数编辑框 1
-put_clipboard "$sentinel"
+put_clipboard "$x_sentinel"
 click 生成习题
 await_window "^$too_few_title\$"
 message_box=$window_id

@@ -162,31 +162,7 @@ click() {
   xdotool mousemove --window "$main" $((x + w / 2)) $((y + h / 2)) click 1
 }
 
-clipboard() { xclip -o -selection clipboard 2>/dev/null; }
-clipboard_is() { [ "$(clipboard)" == "$1" ]; }
-clipboard_is_not() { [ "$(clipboard)" != "$1" ]; }
-put_clipboard() {
-  printf %s "$1" | xclip -selection clipboard -i >/dev/null 2>&1
-  poll "text on the clipboard" clipboard_is "$1"
-}
-
-# The text of an edit box, copied out as a user would (select all, copy), in UTF-8.
-sentinel="wine-nothing-copied-$$"
-box_text=""
-copy_box_text() {
-  put_clipboard "$sentinel"
-  click "$1"
-  xdotool key ctrl+a ctrl+c
-  poll "text of $1 on the clipboard" clipboard_is_not "$sentinel"
-  box_text=$(clipboard)
-}
-
-window_id=""
-find_window() {
-  window_id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
-  [ -n "$window_id" ]
-}
-window_gone() { ! xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -qx "$2"; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_driving.sh"
 
 # The Windows form of a path under the Unix root, which Wine calls Z:.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
