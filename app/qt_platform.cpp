@@ -14,11 +14,11 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QUrl>
-#include <chrono>
 
 #include "app/main_window.h"
 #include "core/codepage.h"
 #include "core/texts.h"
+#include "core/tick_count.h"
 
 namespace drill {
 namespace {
@@ -265,11 +265,6 @@ bool QtPlatform::openWebPage(std::string_view address) {
   return QDesktopServices::openUrl(url);
 }
 
-uint32_t QtPlatform::tickCount() {
-  using namespace std::chrono;
-  // Wraps at 2^32 ms (about 49.7 days), as a 32-bit tick count does.
-  return static_cast<uint32_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
+uint32_t QtPlatform::tickCount() { return drill::tickCount(); }
 
 }  // namespace drill

@@ -8,7 +8,6 @@
 //                                             sheet of the whole bank
 //   pipeline_driver answer BANK SHEET OUT     the sheet answered, four in five right
 //   pipeline_driver mark BANK SHEET           核对答案: mark the sheet against the bank
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +22,7 @@
 #include "core/number.h"
 #include "core/settings.h"
 #include "core/text_file.h"
+#include "core/tick_count.h"
 #include "generate/bank_report.h"
 #include "generate/make_sheet.h"
 #include "generate/random_source.h"
@@ -34,12 +34,6 @@ int fail(std::string_view what, const FileName& name, const std::error_code& err
   std::fprintf(stderr, "%.*s %s: %s\n", static_cast<int>(what.size()), what.data(),
                name.native().c_str(), error.message().c_str());
   return 1;
-}
-
-uint32_t milliseconds() {
-  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                   std::chrono::steady_clock::now().time_since_epoch())
-                                   .count());
 }
 
 // About 61 bytes a line, as in real banks: a Chinese question with its number, so that
@@ -83,7 +77,7 @@ int generate(const FileName& bankName, const FileName& sheetName) {
   if (!bank) return fail("cannot read", bankName, bank.error());
   Settings settings;
   settings.questionsPerSheet = static_cast<int32_t>(bank.value().lines().size());
-  RandomSource random(milliseconds);
+  RandomSource random(tickCount);
   const SheetPlan plan = planSheet(bank.value(), settings, random);
   const WriteResult written = writeSheetFile(plan, random, sheetName);
   if (!written) return fail("cannot write", sheetName, written.error());

@@ -23,6 +23,7 @@
 #include "core/settings.h"
 #include "core/text_file.h"
 #include "core/texts.h"
+#include "core/tick_count.h"
 #include "generate/bank_report.h"
 #include "generate/make_sheet.h"
 #include "generate/random_source.h"
@@ -114,12 +115,6 @@ struct SettingOptions {
   }
 };
 
-uint32_t clockTick() {
-  using namespace std::chrono;
-  return static_cast<uint32_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 int runGenerate(const std::string& bankPath, const std::string& outFolder,
                 std::optional<uint32_t> seed, const SettingOptions& options) {
   const FileName bankName = FileName::fromNative(bankPath);
@@ -130,7 +125,7 @@ int runGenerate(const std::string& bankPath, const std::string& outFolder,
   }
   // The clock held still at the seed: the same bank, settings and seed give the same
   // sheets, so a lost sheet can be made again.
-  const uint32_t tick = seed ? *seed : clockTick();
+  const uint32_t tick = seed ? *seed : tickCount();
   if (!seed) say(std::cout, concatText(texts::cliSeedUsed, intToText(static_cast<int32_t>(tick))));
   RandomSource random([tick] { return tick; });
 

@@ -114,33 +114,47 @@ Text replaceSubtext(std::string_view text, std::string_view sought, std::string_
   return out;
 }
 
-std::vector<std::string_view> splitTextViews(std::string_view text, std::string_view separator) {
-  std::vector<std::string_view> pieces;
-  if (text.empty()) return pieces;
+namespace {
+
+// Hands `piece` each piece of splitText(text, separator) in turn, as a view.
+template <typename Visit>
+void forEachPiece(std::string_view text, std::string_view separator, Visit&& piece) {
+  if (text.empty()) return;
   if (separator.empty()) {
-    pieces.push_back(text);
-    return pieces;
+    piece(text);
+    return;
   }
   size_t pieceStart = 0;
   for (size_t at = findOnCharacter(text, separator, 0); at != kNone;) {
-    pieces.push_back(text.substr(pieceStart, at - pieceStart));
+    piece(text.substr(pieceStart, at - pieceStart));
     pieceStart = at + separator.size();
     at = pieceStart < text.size() ? findOnCharacter(text, separator, pieceStart) : kNone;
   }
-  if (pieceStart < text.size()) pieces.push_back(text.substr(pieceStart));
+  if (pieceStart < text.size()) piece(text.substr(pieceStart));
+}
+
+}  // namespace
+
+std::vector<std::string_view> splitTextViews(std::string_view text, std::string_view separator) {
+  std::vector<std::string_view> pieces;
+  forEachPiece(text, separator, [&](std::string_view p) { pieces.push_back(p); });
   return pieces;
 }
 
+size_t splitTextInto(std::string_view text, std::string_view separator,
+                     std::span<std::string_view> pieces) {
+  size_t count = 0;
+  forEachPiece(text, separator, [&](std::string_view p) {
+    if (count < pieces.size()) pieces[count] = p;
+    ++count;
+  });
+  return count;
+}
+
 size_t countTextPieces(std::string_view text, std::string_view separator) {
-  if (text.empty()) return 0;
-  if (separator.empty()) return 1;
-  size_t pieces = 0, pieceStart = 0;
-  for (size_t at = findOnCharacter(text, separator, 0); at != kNone;) {
-    ++pieces;
-    pieceStart = at + separator.size();
-    at = pieceStart < text.size() ? findOnCharacter(text, separator, pieceStart) : kNone;
-  }
-  return pieceStart < text.size() ? pieces + 1 : pieces;
+  size_t count = 0;
+  forEachPiece(text, separator, [&](std::string_view) { ++count; });
+  return count;
 }
 
 TextList splitText(std::string_view text, std::string_view separator) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,10 @@ Text replaceSubtext(std::string_view text, std::string_view sought, std::string_
 TextList splitText(std::string_view text, std::string_view separator);
 // The same pieces as views into `text`, which must outlive them.
 std::vector<std::string_view> splitTextViews(std::string_view text, std::string_view separator);
+// The same pieces written into `pieces`, without allocating: gives how many there are
+// and fills the first min(that, pieces.size()) of them.
+size_t splitTextInto(std::string_view text, std::string_view separator,
+                     std::span<std::string_view> pieces);
 // How many pieces splitText gives, without making them.
 // Example: countTextPieces("a////b//", "//") == 3.
 size_t countTextPieces(std::string_view text, std::string_view separator);

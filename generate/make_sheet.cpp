@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/codepage.h"
-#include "core/list.h"
+#include "core/prefetch.h"
 #include "generate/sheet_format.h"
 
 namespace drill {
@@ -12,6 +12,9 @@ namespace {
 
 // Lines formatted at a time: a part of a few hundred kilobytes.
 constexpr size_t kLinesPerPart = 4096;
+// How far ahead of a random walk over the bank its memory is asked for.
+constexpr size_t kViewsAhead = 16;
+constexpr size_t kBytesAhead = 8;
 
 // Hands the sheet's bytes to `sink` part by part; stops when the sink refuses one.
 template <typename Sink>
@@ -45,16 +48,20 @@ SheetPlan planSheet(const TextFile& bank, const Settings& settings, RandomSource
   }
 
   const std::span<const std::string_view> lines = bank.lines();
-  const int32_t bankSize = static_cast<int32_t>(lines.size());
-  IntList positions;
-  positions.items().reserve(lines.size());
-  for (int32_t p = 1; p <= bankSize; ++p) listAppend(positions, p);
-  const IntList order = drawOrder(random, positions, false);
+  const std::vector<int32_t> order = drawPositions(random, lines.size(), false);
 
-  const int32_t drawCount = std::clamp(plan.settings.questionsPerSheet, 0, bankSize);
-  plan.drawnLines.reserve(static_cast<size_t>(drawCount));
-  for (int32_t k = 1; k <= drawCount; ++k) {
-    const std::string_view line = lines[static_cast<size_t>(listItem(order, k) - 1)];
+  const size_t drawCount = static_cast<size_t>(
+      std::clamp(plan.settings.questionsPerSheet, 0, static_cast<int32_t>(lines.size())));
+  plan.drawnLines.reserve(drawCount);
+  for (size_t k = 0; k < drawCount; ++k) {
+    // The lines are visited in random order: their views and then their bytes are
+    // fetched a few lines ahead, so that the walk does not wait for each.
+    if (k + kViewsAhead < drawCount)
+      prefetchBytes(&lines[static_cast<size_t>(order[k + kViewsAhead])]);
+    if (k + kBytesAhead < drawCount) {
+      prefetchBytes(lines[static_cast<size_t>(order[k + kBytesAhead])].data());
+    }
+    const std::string_view line = lines[static_cast<size_t>(order[k])];
     plan.drawnLines.push_back(line);
     if (hasTooFewAnswers(line, plan.settings)) plan.rejectedLines.push_back(line);
   }

@@ -2,6 +2,7 @@
 #include "generate/random_source.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 namespace drill {
@@ -12,40 +13,85 @@ constexpr int64_t kOneOutput = 32768;              // values one generator outpu
 constexpr int64_t kTwoOutputs = int64_t{1} << 30;  // values two combined outputs can give
 constexpr int64_t kLargestSpan = 2147483646;
 
-// The positions still in the pool, as a Fenwick tree over the original indexes where
-// each index counts 1 while it is still there. Taking the p-th remaining item then costs
-// O(log n) instead of the O(n) shift of a list removal, and picks exactly the same item.
+// Pools up to this size are drawn by moving items within the pool: a few shifts are
+// cheaper than any structure, and a sheet's answers never need more.
+constexpr size_t kSmallPool = 64;
+
+// The position of the k-th set bit (1-based, k <= popcount) of `word`.
+unsigned selectBit(uint64_t word, int32_t k) {
+  unsigned offset = 0;
+  for (;;) {
+    const int32_t inByte = std::popcount(word & 0xFFu);
+    if (k <= inByte) break;
+    k -= inByte;
+    word >>= 8;
+    offset += 8;
+  }
+  for (; k > 1; --k) word &= word - 1;
+  return offset + static_cast<unsigned>(std::countr_zero(word));
+}
+
+// The positions still in the pool: one bit each, and a Fenwick tree over the counts of
+// blocks of 512 bits. Taking the p-th remaining position walks the small tree (a few
+// kilobytes even for a million positions, so it stays in the cache), then at most
+// eight words of the block. It picks exactly the item a list removal would.
 class RemainingPositions {
  public:
-  explicit RemainingPositions(size_t n) : tree_(n + 1) {
-    // All counts are 1, so node i covers (i & -i) of them.
-    for (size_t i = 1; i <= n; ++i) tree_[i] = static_cast<int32_t>(i & (~i + 1));
-    top_ = 1;
-    while (top_ * 2 <= n) top_ *= 2;
-    if (n == 0) top_ = 0;
+  explicit RemainingPositions(size_t n) : words_((n + 63) / 64, ~uint64_t{0}) {
+    if (n % 64 != 0) words_.back() = (uint64_t{1} << (n % 64)) - 1;
+    const size_t blocks = (words_.size() + kWordsPerBlock - 1) / kWordsPerBlock;
+    tree_.assign(blocks + 1, 0);
+    for (size_t w = 0; w < words_.size(); ++w) {
+      tree_[w / kWordsPerBlock + 1] += std::popcount(words_[w]);
+    }
+    // Each node passes its sum up to its parent: the tree in linear time.
+    for (size_t i = 1; i <= blocks; ++i) {
+      const size_t parent = i + (i & (~i + 1));
+      if (parent <= blocks) tree_[parent] += tree_[i];
+    }
+    top_ = blocks == 0 ? 0 : std::bit_floor(blocks);
   }
 
-  // Removes the p-th remaining position (1-based, 1 <= p <= remaining) and gives its
-  // 0-based original index.
+  // Removes the p-th remaining position (1-based, 1 <= p <= remaining) and gives it
+  // (0-based).
   size_t take(int32_t p) {
-    const size_t n = tree_.size() - 1;
-    size_t pos = 0;
+    const size_t blocks = tree_.size() - 1;
+    size_t block = 0;  // blocks before the one that holds the p-th position
     for (size_t step = top_; step != 0; step /= 2) {
-      const size_t next = pos + step;
-      if (next <= n && tree_[next] < p) {
-        pos = next;
+      const size_t next = block + step;
+      if (next <= blocks && tree_[next] < p) {
+        block = next;
         p -= tree_[next];
       }
     }
-    // pos + 1 is the smallest index whose prefix count reaches p.
-    for (size_t i = pos + 1; i <= n; i += i & (~i + 1)) --tree_[i];
-    return pos;
+    for (size_t i = block + 1; i <= blocks; i += i & (~i + 1)) --tree_[i];
+    size_t w = block * kWordsPerBlock;
+    for (int32_t inWord = std::popcount(words_[w]); p > inWord;
+         inWord = std::popcount(words_[++w])) {
+      p -= inWord;
+    }
+    const unsigned bit = selectBit(words_[w], p);
+    words_[w] &= ~(uint64_t{1} << bit);
+    return w * 64 + bit;
   }
 
  private:
-  std::vector<int32_t> tree_;
+  static constexpr size_t kWordsPerBlock = 8;
+  std::vector<uint64_t> words_;
+  std::vector<int32_t> tree_;  // 1-based
   size_t top_ = 0;
 };
+
+// One pick from a pool of m: the position (1-based) of the item taken.
+int32_t pickPosition(RandomSource& random, int32_t m, bool repeatedDraw) {
+  random.randomizeSeed();
+  int32_t p = random.randomInRange(1, m);
+  if (repeatedDraw) {
+    const int32_t k = p;
+    for (int32_t i = 0; i < k; ++i) p = random.randomInRange(1, m);
+  }
+  return p;
+}
 
 }  // namespace
 
@@ -77,22 +123,37 @@ int32_t RandomSource::randomInRange(int32_t low, int32_t high) {
   return static_cast<int32_t>(lo + static_cast<int64_t>(r % static_cast<uint64_t>(count)));
 }
 
-IntList drawOrder(RandomSource& random, const IntList& values, bool repeatedDraw) {
-  const std::vector<int32_t>& pool = values.items();
-  std::vector<int32_t> result;
-  result.reserve(pool.size());
-  RemainingPositions remaining(pool.size());
-  for (size_t left = pool.size(); left > 0; --left) {
-    const int32_t m = static_cast<int32_t>(left);
-    random.randomizeSeed();
-    int32_t p = random.randomInRange(1, m);
-    if (repeatedDraw) {
-      const int32_t k = p;
-      for (int32_t i = 0; i < k; ++i) p = random.randomInRange(1, m);
-    }
-    result.push_back(pool[remaining.take(p)]);
+std::vector<int32_t> drawPositions(RandomSource& random, size_t n, bool repeatedDraw) {
+  std::vector<int32_t> order;
+  order.reserve(n);
+  RemainingPositions remaining(n);
+  for (size_t left = n; left > 0; --left) {
+    const int32_t p = pickPosition(random, static_cast<int32_t>(left), repeatedDraw);
+    order.push_back(static_cast<int32_t>(remaining.take(p)));
   }
-  return IntList(std::move(result));
+  return order;
+}
+
+void drawInPlace(RandomSource& random, std::span<int32_t> values, bool repeatedDraw) {
+  if (values.size() > kSmallPool) {
+    const std::vector<int32_t> pool(values.begin(), values.end());
+    const std::vector<int32_t> order = drawPositions(random, pool.size(), repeatedDraw);
+    for (size_t i = 0; i < order.size(); ++i) values[i] = pool[static_cast<size_t>(order[i])];
+    return;
+  }
+  // values[0 .. i) are drawn; the rest is the pool in its original order. The item
+  // taken moves to the front of the pool, and the items it passes keep their order.
+  for (size_t i = 0; i < values.size(); ++i) {
+    const int32_t p = pickPosition(random, static_cast<int32_t>(values.size() - i), repeatedDraw);
+    const auto first = values.begin() + static_cast<std::ptrdiff_t>(i);
+    std::rotate(first, first + (p - 1), first + p);
+  }
+}
+
+IntList drawOrder(RandomSource& random, const IntList& values, bool repeatedDraw) {
+  std::vector<int32_t> order = values.items();
+  drawInPlace(random, order, repeatedDraw);
+  return IntList(std::move(order));
 }
 
 }  // namespace drill

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <vector>
 
 #include "core/list.h"
 
@@ -41,5 +43,11 @@ class RandomSource {
 // reseed before every pick. Single draw: the position is randomInRange(1, m). Repeated
 // draw: k = randomInRange(1, m), then k draws, the last of which is the position.
 IntList drawOrder(RandomSource& random, const IntList& values, bool repeatedDraw);
+
+// drawOrder without copies: `values` is put in the drawn order where it stands.
+void drawInPlace(RandomSource& random, std::span<int32_t> values, bool repeatedDraw);
+
+// The positions 0 .. n-1 in the order drawOrder would put n values in.
+std::vector<int32_t> drawPositions(RandomSource& random, size_t n, bool repeatedDraw);
 
 }  // namespace drill

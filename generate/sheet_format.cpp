@@ -2,9 +2,11 @@
 #include "generate/sheet_format.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/list.h"
 #include "core/number.h"
+#include "core/prefetch.h"
 #include "core/texts.h"
 #include "generate/summary_option.h"
 
@@ -13,6 +15,8 @@ namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::string_view kTwoBlanks = "  ";
+// How far ahead of the walk over the drawn lines their bytes are asked for.
+constexpr int32_t kBytesAhead = 8;
 
 // An upper bound for the sheet text, so that it is built without regrowing: the fields
 // of a line never take more bytes than the line, and each block adds its number, the
@@ -26,18 +30,26 @@ size_t estimateSheetSize(std::span<const std::string_view> lines, const Settings
   return lineBytes + lines.size() * perBlock;
 }
 
-// The order of the answer fields 2 .. L + 1 on the sheet. Without a summary option this
-// is drawOrder over all of them, exactly as sheets have always been shuffled; with one,
-// only the other answers are drawn, and the summary options follow in bank order.
-IntList answerOrder(std::span<const std::string_view> fields, int32_t labelCount,
-                    RandomSource& random) {
-  IntList shuffled, pinned;
+// The order of the answer fields 2 .. L + 1 on the sheet, into `order`. Without a
+// summary option this is drawOrder over all of them, exactly as sheets have always been
+// shuffled; with one, only the other answers are drawn, and the summary options follow
+// in bank order.
+void answerOrder(std::span<const std::string_view> fields, int32_t labelCount, RandomSource& random,
+                 std::vector<int32_t>& order) {
+  order.clear();
+  size_t pinnedFrom = static_cast<size_t>(labelCount);
+  order.resize(pinnedFrom);
+  size_t shuffled = 0;
   for (int32_t field = 2; field <= labelCount + 1; ++field) {
-    listAppend(isSummaryOption(fields[static_cast<size_t>(field - 1)]) ? pinned : shuffled, field);
+    if (isSummaryOption(fields[static_cast<size_t>(field - 1)])) {
+      order[--pinnedFrom] = field;
+    } else {
+      order[shuffled++] = field;
+    }
   }
-  IntList order = drawOrder(random, shuffled, true);
-  for (int32_t field : pinned.items()) listAppend(order, field);
-  return order;
+  // The pinned fields went in from the back: put them back in bank order.
+  std::reverse(order.begin() + static_cast<std::ptrdiff_t>(pinnedFrom), order.end());
+  drawInPlace(random, std::span(order).first(shuffled), true);
 }
 
 }  // namespace
@@ -48,15 +60,24 @@ FormattedSheet formatSheet(std::span<const std::string_view> drawnLines, const S
   FormattedSheet sheet;
   sheet.text.reserve(estimateSheetSize(drawnLines, settings));
 
+  // Reused from line to line: a sheet of a million lines allocates nothing per line.
+  std::vector<std::string_view> fields(static_cast<size_t>(labelCount) + 2);
+  std::vector<int32_t> order;
   const int32_t lineCount = static_cast<int32_t>(drawnLines.size());
   for (int32_t i = 1; i <= lineCount; ++i) {
+    // Drawn lines lie all over the bank: their bytes are fetched a few lines ahead.
+    if (i + kBytesAhead <= lineCount) {
+      prefetchBytes(drawnLines[static_cast<size_t>(i - 1 + kBytesAhead)].data());
+    }
     const std::string_view line = drawnLines[static_cast<size_t>(i - 1)];
-    const std::vector<std::string_view> fields = splitTextViews(line, settings.separator);
-    if (static_cast<int32_t>(fields.size()) < labelCount + 1) {
+    // Only the question and the first L answers are used; the count says whether
+    // there are enough.
+    const size_t fieldCount = splitTextInto(line, settings.separator, fields);
+    if (static_cast<int32_t>(fieldCount) < labelCount + 1) {
       sheet.rejectedLines.push_back(line);
       continue;
     }
-    const IntList order = answerOrder(fields, labelCount, random);
+    answerOrder(fields, labelCount, random, order);
     Text& out = sheet.text;
     out.append(intToText(firstNumber + i - 1));
     out.append(":");
@@ -64,9 +85,9 @@ FormattedSheet formatSheet(std::span<const std::string_view> drawnLines, const S
     out.append(settings.leftWrap);
     out.append(settings.rightWrap);
     out.append(kLineBreak);
-    for (int32_t j = 1; j <= listSize(order); ++j) {
-      out.append(listItem(settings.labels, j));
-      out.append(fields[static_cast<size_t>(listItem(order, j) - 1)]);
+    for (size_t j = 0; j < order.size(); ++j) {
+      out.append(settings.labels.items()[j]);
+      out.append(fields[static_cast<size_t>(order[j] - 1)]);
       out.append(kTwoBlanks);
     }
     out.append(kLineBreak);

@@ -199,8 +199,11 @@ TEST(DrawOrder, PicksTheSameItemsAsRemovalFromAList) {
     int32_t size;
     bool repeated;
   };
-  const Case cases[] = {{2, true},    {3, false},  {5, true},     {17, false},   {64, true},
-                        {100, false}, {257, true}, {1000, false}, {33000, false}};
+  // Around the sizes where the pool's structure changes: moves within the pool up to
+  // 64 items, then one bitmap word, one block of 512 and more blocks.
+  const Case cases[] = {{2, true},     {3, false},    {5, true},     {17, false},  {64, true},
+                        {65, false},   {100, false},  {257, true},   {512, false}, {513, true},
+                        {1000, false}, {4097, false}, {33000, false}};
   for (const Case& c : cases) {
     for (uint32_t tick : {0u, 1000u, 0xFFFFFF00u}) {
       SCOPED_TRACE(::testing::Message()
