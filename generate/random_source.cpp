@@ -2,7 +2,9 @@
 #include "generate/random_source.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <limits>
 #include <vector>
 
 namespace drill {
@@ -17,12 +19,18 @@ constexpr int64_t kLargestSpan = 2147483646;
 // cheaper than any structure, and a sheet's answers never need more.
 constexpr size_t kSmallPool = 64;
 
-// The position of the k-th set bit (1-based, k <= popcount) of `word`.
+// Set bits per byte value: the pool counts bits with this table rather than a popcount
+// call, which without a CPU-specific build is a library call per word.
+constexpr auto kBitsInByte = [] {
+  std::array<uint8_t, 256> bits{};
+  for (size_t b = 1; b < bits.size(); ++b) bits[b] = static_cast<uint8_t>(bits[b / 2] + (b & 1));
+  return bits;
+}();
+
+// The position of the k-th set bit (1-based, k <= set bits) of `word`.
 unsigned selectBit(uint64_t word, int32_t k) {
   unsigned offset = 0;
-  for (;;) {
-    const int32_t inByte = std::popcount(word & 0xFFu);
-    if (k <= inByte) break;
+  for (int32_t inByte = kBitsInByte[word & 0xFFu]; k > inByte; inByte = kBitsInByte[word & 0xFFu]) {
     k -= inByte;
     word >>= 8;
     offset += 8;
@@ -31,54 +39,59 @@ unsigned selectBit(uint64_t word, int32_t k) {
   return offset + static_cast<unsigned>(std::countr_zero(word));
 }
 
-// The positions still in the pool: one bit each, and a Fenwick tree over the counts of
-// blocks of 512 bits. Taking the p-th remaining position walks the small tree (a few
-// kilobytes even for a million positions, so it stays in the cache), then at most
-// eight words of the block. It picks exactly the item a list removal would.
+// The positions still in the pool: one bit each, a count per 64-bit word, and a Fenwick
+// tree over the counts of blocks of 512 bits. Taking the p-th remaining position walks
+// the small tree (a few kilobytes even for a million positions, so it stays in the
+// cache), then at most eight word counts of the block. It picks exactly the item a list
+// removal would.
 class RemainingPositions {
  public:
-  explicit RemainingPositions(size_t n) : words_((n + 63) / 64, ~uint64_t{0}) {
-    if (n % 64 != 0) words_.back() = (uint64_t{1} << (n % 64)) - 1;
-    const size_t blocks = (words_.size() + kWordsPerBlock - 1) / kWordsPerBlock;
-    tree_.assign(blocks + 1, 0);
-    for (size_t w = 0; w < words_.size(); ++w) {
-      tree_[w / kWordsPerBlock + 1] += std::popcount(words_[w]);
+  explicit RemainingPositions(size_t n)
+      : words_((n + 63) / 64, ~uint64_t{0}), wordCounts_(words_.size(), 64) {
+    if (n % 64 != 0) {
+      words_.back() = (uint64_t{1} << (n % 64)) - 1;
+      wordCounts_.back() = static_cast<uint8_t>(n % 64);
     }
+    const size_t blocks = (words_.size() + kWordsPerBlock - 1) / kWordsPerBlock;
+    blocks_ = blocks;
+    tree_.assign(blocks + 1, 0);
+    for (size_t w = 0; w < words_.size(); ++w) tree_[w / kWordsPerBlock + 1] += wordCounts_[w];
     // Each node passes its sum up to its parent: the tree in linear time.
     for (size_t i = 1; i <= blocks; ++i) {
       const size_t parent = i + (i & (~i + 1));
       if (parent <= blocks) tree_[parent] += tree_[i];
     }
     top_ = blocks == 0 ? 0 : std::bit_floor(blocks);
+    // Nodes past the last block never hold the p-th position: with them at the
+    // largest count the descent needs no bounds test, and compiles without branches.
+    tree_.resize(std::max(tree_.size(), 2 * top_), std::numeric_limits<int32_t>::max());
   }
 
   // Removes the p-th remaining position (1-based, 1 <= p <= remaining) and gives it
   // (0-based).
   size_t take(int32_t p) {
-    const size_t blocks = tree_.size() - 1;
     size_t block = 0;  // blocks before the one that holds the p-th position
     for (size_t step = top_; step != 0; step /= 2) {
-      const size_t next = block + step;
-      if (next <= blocks && tree_[next] < p) {
-        block = next;
-        p -= tree_[next];
-      }
+      const int32_t count = tree_[block + step];
+      const bool before = count < p;
+      block += before ? step : 0;
+      p -= before ? count : 0;
     }
-    for (size_t i = block + 1; i <= blocks; i += i & (~i + 1)) --tree_[i];
+    for (size_t i = block + 1; i <= blocks_; i += i & (~i + 1)) --tree_[i];
     size_t w = block * kWordsPerBlock;
-    for (int32_t inWord = std::popcount(words_[w]); p > inWord;
-         inWord = std::popcount(words_[++w])) {
-      p -= inWord;
-    }
+    for (; p > wordCounts_[w]; ++w) p -= wordCounts_[w];
     const unsigned bit = selectBit(words_[w], p);
     words_[w] &= ~(uint64_t{1} << bit);
+    --wordCounts_[w];
     return w * 64 + bit;
   }
 
  private:
   static constexpr size_t kWordsPerBlock = 8;
   std::vector<uint64_t> words_;
+  std::vector<uint8_t> wordCounts_;
   std::vector<int32_t> tree_;  // 1-based
+  size_t blocks_ = 0;
   size_t top_ = 0;
 };
 
