@@ -51,10 +51,10 @@ ClassStatistics classStatistics(std::span<const SheetResult> results) {
     scoreSum += 100.0 * marks.count(Outcome::Right) / std::max(marks.inKey(), 1);
     for (const QuestionMark& mark : marks.questions) {
       if (mark.outcome == Outcome::NotInKey) continue;
-      auto [it, fresh] = byQuestion.try_emplace(mark.keyQuestion, stats.questions.size());
+      auto [it, fresh] = byQuestion.try_emplace(Text(mark.keyQuestion), stats.questions.size());
       if (fresh) {
         stats.questions.push_back(
-            {mark.keyQuestion, mark.correctAnswer, mark.keyLine, 0, 0, 0, {}});
+            {Text(mark.keyQuestion), Text(mark.correctAnswer), mark.keyLine, 0, 0, 0, {}});
         wrongChoices.emplace_back();
       }
       QuestionStatistics& q = stats.questions[it->second];

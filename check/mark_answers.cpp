@@ -1,7 +1,16 @@
 // Marking as a pure function; see mark_answers.h.
+//
+// A sheet is walked twice: once for the questions it asks, which the key is indexed by,
+// and once to mark them. Nothing per question is held between the walks but the
+// question in compared form, and that is a view into the sheet for nearly every line:
+// a line that needs no folding and has one pair of answer brackets is cut in place
+// (cutPlainLine); every other line goes through the general cuts of sheet_reader.h,
+// which define the results.
 #include "check/mark_answers.h"
 
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <optional>
 #include <utility>
 
@@ -16,6 +25,7 @@ namespace {
 
 // Only this many labels are looked up on an option line, however many are configured.
 constexpr int32_t kLabelsTried = 4;
+constexpr std::string_view kTwoBlanks = "  ";
 
 // "b", "Ｂ" and "B" are one answer.
 Text comparableLetter(std::string_view letter) { return toUpperText(toHalfWidth(letter)); }
@@ -29,65 +39,240 @@ Text withoutCtrlZ(Text entries) {
   return entries;
 }
 
-// One question pair of a sheet, cut once.
-struct SheetQuestion {
-  Text number;
-  Text question;  // as on the sheet (half width)
-  Text key;       // in the form questions are compared in
-  Text answer;    // half width, outer blanks dropped
-  std::string_view optionLine;
+bool foldsInWidth(char c) { return c == '\xa1' || c == '\xa3'; }
+bool isLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
+bool isAsciiLetter(char c) { return isLowerAscii(c) || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the half-width fold and the upper-case fold both leave `text` as it is: it
+// holds no byte that starts a folding character and no lower-case letter.
+bool isFolded(std::string_view text) {
+  return std::none_of(text.begin(), text.end(),
+                      [](char c) { return foldsInWidth(c) || isLowerAscii(c); });
+}
+
+// The settings under which a question line may be cut in place: one-byte wraps that no
+// fold changes, and a separator that cannot occur in a printed number or be confused
+// with a wrap or the colon.
+bool allowsPlainCut(const Settings& settings) {
+  const std::string_view left = settings.leftWrap, right = settings.rightWrap;
+  auto plainWrap = [](std::string_view wrap) {
+    return wrap.size() == 1 && static_cast<unsigned char>(wrap[0]) < 0x80 &&
+           !isAsciiLetter(wrap[0]) && wrap[0] != ':';
+  };
+  if (!plainWrap(left) || !plainWrap(right) || left == right) return false;
+  const std::string_view separator = settings.separator;
+  return !separator.empty() && std::all_of(separator.begin(), separator.end(), [&](char c) {
+    return static_cast<unsigned char>(c) < 0x80 && !isDigit(c) && c != ':' && c != left[0] &&
+           c != right[0];
+  });
+}
+
+// One question line, cut: views into the line or into `owned`.
+struct QuestionCut {
+  std::string_view number, question, key, answer;
 };
 
-struct ParsedSheet {
+// Texts a cut had to make rather than view.
+struct CutTexts {
+  Text number, question, key, answer;
+};
+
+// The general cut, which defines the results: the line made ready for cutting (its
+// colon replaced, its last wraps doubled), and the parts cut from it.
+void cutAnyLine(std::string_view line, size_t pairNumber, const Settings& settings, CutTexts& owned,
+                QuestionCut& cut) {
+  owned.number = printedQuestionNumber(line);
+  if (owned.number.empty()) owned.number = intToText(static_cast<int32_t>(pairNumber));
+  const Text rewritten =
+      rewriteQuestionLine(line, settings.separator, settings.leftWrap, settings.rightWrap);
+  owned.question = textBetween(toHalfWidth(rewritten), settings.separator,
+                               concatText(settings.leftWrap, settings.leftWrap));
+  owned.key = normalizeQuestion(owned.question);
+  owned.answer = trimBlanks(extractPupilAnswer(rewritten, settings.leftWrap, settings.rightWrap));
+  cut = {owned.number, owned.question, owned.key, owned.answer};
+}
+
+// The same cut in place, for the usual line "<digits>:<question>(<answer>)<rest>" that
+// no fold changes, with exactly one left wrap before the last right wrap and no doubled
+// wrap: there the general cut's colon and doubled wraps give exactly these views.
+// False when the line is not such a line.
+bool cutPlainLine(std::string_view line, const Settings& settings, CutTexts& owned,
+                  QuestionCut& cut) {
+  const char left = settings.leftWrap[0], right = settings.rightWrap[0];
+  constexpr size_t kNone = std::string_view::npos;
+  size_t colon = kNone, lastLeft = kNone, lastRight = kNone;
+  for (size_t pos = 0; pos < line.size();) {
+    const char c = line[pos];
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      if (foldsInWidth(c) || colon == kNone) return false;
+      pos += pos + 1 < line.size() ? 2 : 1;
+      continue;
+    }
+    if (colon == kNone) {
+      if (c == ':') {
+        colon = pos;
+      } else if (!isDigit(c)) {
+        return false;
+      }
+    } else if (c == left) {
+      lastLeft = pos;
+    } else if (c == right) {
+      lastRight = pos;
+    }
+    ++pos;
+  }
+  // A line without a printed number gets the pair's number: the general cut makes it.
+  if (colon == kNone || colon == 0 || lastLeft == kNone || lastRight == kNone ||
+      lastRight < lastLeft) {
+    return false;
+  }
+  // A wrap next to another would be found as the doubled one; so would a trail byte
+  // that equals a wrap, and the general cut sorts those out.
+  const std::string_view afterColon = line.substr(colon + 1);
+  const char doubledLeft[] = {left, left}, doubledRight[] = {right, right};
+  if (afterColon.find(std::string_view(doubledLeft, 2)) != kNone ||
+      afterColon.find(std::string_view(doubledRight, 2)) != kNone ||
+      std::count(afterColon.begin(), afterColon.end(), left) != 1) {
+    return false;
+  }
+  cut.number = line.substr(0, colon);
+  cut.question = line.substr(colon + 1, lastLeft - colon - 1);
+  cut.key = cut.question;
+  if (std::any_of(cut.question.begin(), cut.question.end(), isLowerAscii)) {
+    owned.key = normalizeQuestion(cut.question);
+    cut.key = owned.key;
+  }
+  std::string_view answer = line.substr(lastLeft + 1, lastRight - lastLeft - 1);
+  if (std::all_of(answer.begin(), answer.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!answer.empty() && blank(answer.front())) answer.remove_prefix(1);
+    while (!answer.empty() && blank(answer.back())) answer.remove_suffix(1);
+    cut.answer = answer;
+  } else {
+    owned.answer = trimBlanks(answer);
+    cut.answer = owned.answer;
+  }
+  return true;
+}
+
+// Cuts one question line, in place when it can.
+class LineCutter {
+ public:
+  explicit LineCutter(const Settings& settings)
+      : settings_(settings), plainAllowed_(allowsPlainCut(settings)) {}
+
+  QuestionCut cut(std::string_view line, size_t pairNumber) {
+    QuestionCut result;
+    if (!plainAllowed_ || !cutPlainLine(line, settings_, owned_, result)) {
+      cutAnyLine(line, pairNumber, settings_, owned_, result);
+    }
+    return result;
+  }
+
+ private:
+  const Settings& settings_;
+  bool plainAllowed_;
+  CutTexts owned_;  // what the last cut made; its views point here
+};
+
+// The lines of a text one after another, by splitLineViews' rules, without a list.
+class LineWalk {
+ public:
+  explicit LineWalk(std::string_view text) : text_(text) {}
+  bool next(std::string_view& line) {
+    if (at_ >= text_.size()) return false;
+    const size_t lf = text_.find('\n', at_);
+    if (lf == std::string_view::npos) {
+      line = text_.substr(at_);
+      at_ = text_.size();
+      return true;
+    }
+    size_t end = lf;
+    if (end > at_ && text_[end - 1] == '\r') --end;
+    line = text_.substr(at_, end - at_);
+    at_ = lf + 1;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  size_t at_ = 0;
+};
+
+// The question pairs of a sheet: a question line and the option line under it; a last
+// line without a partner is no pair.
+template <typename Visit>
+void forEachPair(std::string_view sheetText, Visit&& visit) {
+  LineWalk walk(sheetText);
+  std::string_view questionLine, optionLine;
+  for (size_t n = 1; walk.next(questionLine) && walk.next(optionLine); ++n) {
+    if (!visit(n, questionLine, optionLine)) return;
+  }
+}
+
+// The first walk over a sheet: whether it is reviewed already, and the questions it
+// asks in compared form.
+struct AskedQuestions {
   bool alreadyReviewed = false;
-  std::vector<SheetQuestion> questions;
+  std::vector<std::string_view> keys;  // views into the sheet or into `made`
+  std::deque<Text> made;               // keys that are not in the sheet as they stand
 };
 
-ParsedSheet parseSheet(std::string_view sheetText, const Settings& settings) {
-  const std::vector<std::string_view> lines = splitLineViews(sheetText);
-  const size_t pairs = lines.size() / 2;
-  ParsedSheet sheet;
-  sheet.questions.reserve(pairs);
+AskedQuestions askedQuestions(std::string_view sheetText, const Settings& settings) {
+  AskedQuestions asked;
+  LineCutter cutter(settings);
   // The first line is checked before every pair in its current form, which after the
   // first pair is the rewritten (half-width) line: a full-width "，" in the mark is
   // caught from the second pair on.
-  Text firstLine(lines.empty() ? std::string_view() : lines.front());
-  for (size_t n = 1; n <= pairs; ++n) {
-    if (findText(firstLine, texts::reviewMark) != -1) return ParsedSheet{true, {}};
-    const std::string_view line = lines[2 * n - 2];
-    SheetQuestion q;
-    q.number = printedQuestionNumber(line);
-    if (q.number.empty()) q.number = intToText(static_cast<int32_t>(n));
-    const Text rewritten =
-        rewriteQuestionLine(line, settings.separator, settings.leftWrap, settings.rightWrap);
-    if (n == 1) firstLine = rewritten;
-    q.question = textBetween(toHalfWidth(rewritten), settings.separator,
-                             concatText(settings.leftWrap, settings.leftWrap));
-    q.key = normalizeQuestion(q.question);
-    q.answer = trimBlanks(extractPupilAnswer(rewritten, settings.leftWrap, settings.rightWrap));
-    q.optionLine = lines[2 * n - 1];
-    sheet.questions.push_back(std::move(q));
-  }
-  return sheet;
+  // It does not change after that, so checking before the second pair does for the rest.
+  forEachPair(sheetText, [&](size_t n, std::string_view questionLine, std::string_view) {
+    if (n <= 2) {
+      std::string_view firstLine;
+      LineWalk(sheetText).next(firstLine);
+      const Text current = n == 1 ? Text(firstLine)
+                                  : rewriteQuestionLine(firstLine, settings.separator,
+                                                        settings.leftWrap, settings.rightWrap);
+      if (findText(current, texts::reviewMark) != -1) {
+        asked = AskedQuestions{true, {}, {}};
+        return false;
+      }
+    }
+    const QuestionCut cut = cutter.cut(questionLine, n);
+    const bool inSheet = cut.key.data() >= sheetText.data() &&
+                         cut.key.data() + cut.key.size() <= sheetText.data() + sheetText.size();
+    asked.keys.push_back(inSheet ? cut.key : std::string_view(asked.made.emplace_back(cut.key)));
+    return true;
+  });
+  return asked;
 }
 
-// The option texts under the first four labels, as they stand and folded.
+// The option texts under the first four labels, as they stand and folded: views into
+// the option line or into `foldedLine`.
 struct Options {
-  std::vector<std::optional<Text>> raw;
-  std::vector<Text> folded;
+  Text foldedLine;  // the line in answer form, when that differs from the line
+  std::array<std::optional<std::string_view>, kLabelsTried> raw;
+  std::array<std::string_view, kLabelsTried> folded;
+  int32_t count = 0;
 };
 
-Options readOptions(std::string_view optionLine, const Settings& settings) {
-  Options options;
-  const int32_t tried = std::min(listSize(settings.labels), kLabelsTried);
-  // extractOptionText cut from a line folded once rather than once per label.
-  const Text folded = normalizeAnswer(optionLine);
-  for (int32_t i = 1; i <= tried; ++i) {
-    const Text& label = listItem(settings.labels, i);
-    options.raw.push_back(extractRawOptionText(optionLine, label));
-    options.folded.push_back(textBetween(folded, label, blankText(2)));
+void readOptions(std::string_view optionLine, const Settings& settings, Options& options) {
+  options.count = std::min(listSize(settings.labels), kLabelsTried);
+  // Options are cut from a line folded once rather than once per label.
+  std::string_view folded = optionLine;
+  if (!isFolded(optionLine)) {
+    options.foldedLine = normalizeAnswer(optionLine);
+    folded = options.foldedLine;
   }
-  return options;
+  for (int32_t i = 0; i < options.count; ++i) {
+    const Text& label = settings.labels.items()[static_cast<size_t>(i)];
+    options.raw[static_cast<size_t>(i)] =
+        label.empty() || findText(optionLine, label) < 1
+            ? std::nullopt
+            : std::optional(textBetweenView(optionLine, label, kTwoBlanks));
+    options.folded[static_cast<size_t>(i)] = textBetweenView(folded, label, kTwoBlanks);
+  }
 }
 
 // The number (1-based) of the option that carries `correctAnswer`: the last one that
@@ -95,12 +280,14 @@ Options readOptions(std::string_view optionLine, const Settings& settings) {
 // in another width or case). 0 when none, or when its number has no letter.
 int32_t findAnswerOption(const Options& options, std::string_view correctAnswer,
                          const TextList& letters) {
-  const int32_t count = std::min(static_cast<int32_t>(options.folded.size()), listSize(letters));
+  const int32_t count = std::min(options.count, listSize(letters));
   for (int32_t i = count; i >= 1; --i) {
-    const std::optional<Text>& raw = options.raw[static_cast<size_t>(i - 1)];
+    const std::optional<std::string_view>& raw = options.raw[static_cast<size_t>(i - 1)];
     if (raw && *raw == correctAnswer) return i;
   }
-  const Text wanted = normalizeAnswer(correctAnswer);
+  Text made;
+  std::string_view wanted = correctAnswer;
+  if (!isFolded(correctAnswer)) wanted = made = normalizeAnswer(correctAnswer);
   for (int32_t i = count; i >= 1; --i) {
     if (options.folded[static_cast<size_t>(i - 1)] == wanted) return i;
   }
@@ -108,19 +295,18 @@ int32_t findAnswerOption(const Options& options, std::string_view correctAnswer,
 }
 
 // The option the pupil's letter names, for the class statistics.
-Text chosenOptionText(const Options& options, std::string_view answer, const TextList& letters) {
-  if (answer.empty()) return Text();
-  const Text wanted = comparableLetter(answer);
-  const int32_t count = std::min(static_cast<int32_t>(options.folded.size()), listSize(letters));
-  for (int32_t i = 1; i <= count; ++i) {
-    if (comparableLetter(listItem(letters, i)) != wanted) continue;
-    const std::optional<Text>& raw = options.raw[static_cast<size_t>(i - 1)];
-    return raw ? *raw : options.folded[static_cast<size_t>(i - 1)];
+std::string_view chosenOptionText(const Options& options, std::string_view comparableAnswer,
+                                  std::span<const Text> comparableLetters) {
+  if (comparableAnswer.empty()) return {};
+  const size_t count = std::min(static_cast<size_t>(options.count), comparableLetters.size());
+  for (size_t i = 0; i < count; ++i) {
+    if (comparableLetters[i] != comparableAnswer) continue;
+    return options.raw[i] ? *options.raw[i] : options.folded[i];
   }
-  return Text();
+  return {};
 }
 
-Text reviewHeader(const std::vector<QuestionMark>& marks) {
+Text reviewHeader(const QuestionMarks& marks) {
   Text yours, correct;
   for (const QuestionMark& mark : marks) {
     if (mark.outcome != Outcome::Wrong && mark.outcome != Outcome::Blank) continue;
@@ -132,68 +318,120 @@ Text reviewHeader(const std::vector<QuestionMark>& marks) {
                     texts::correctAnswers, withoutCtrlZ(std::move(correct)), "\r\n");
 }
 
-// Marks one parsed sheet. For each question the key lines with the same question are
-// visited in key order; one without a correct answer, or whose correct answer is not
-// among this pair's options (another version of the question), is passed over; the
-// first remaining one whose letter differs from the pupil's makes the question wrong.
-SheetMarks markParsed(ParsedSheet&& sheet, std::span<const std::string_view> keyLines,
-                      const KeyIndex& index, const Settings& settings) {
+// The second walk: marks every question of one sheet. For each question the key lines
+// with the same question are visited in key order; one without a correct answer, or
+// whose correct answer is not among this pair's options (another version of the
+// question), is passed over; the first remaining one whose letter differs from the
+// pupil's makes the question wrong.
+SheetMarks markSheet(std::string_view sheetText, std::string_view keyText,
+                     std::span<const std::string_view> keyLines, const KeyIndex& index,
+                     const Settings& settings, std::span<const Text> comparableLetters,
+                     size_t questionCount) {
   SheetMarks marks;
-  if (sheet.alreadyReviewed) {
-    marks.alreadyReviewed = true;
-    return marks;
-  }
-  marks.questions.reserve(sheet.questions.size());
-  for (SheetQuestion& q : sheet.questions) {
+  marks.questions = QuestionMarks(keyText);
+  marks.questions.reserve(questionCount);
+  LineCutter cutter(settings);
+  Options options;
+  std::array<std::string_view, 2> fields;
+  forEachPair(sheetText, [&](size_t n, std::string_view questionLine, std::string_view optionLine) {
+    const QuestionCut cut = cutter.cut(questionLine, n);
     QuestionMark mark;
-    // Moved, not copied: a sheet of a million questions is not held twice.
-    mark.number = std::move(q.number);
-    mark.question = std::move(q.question);
-    mark.answer = std::move(q.answer);
-    std::optional<Options> options;  // read once, on the first matching key line
-    for (int32_t k = index.firstLine(q.key); k != 0; k = index.nextLine(k)) {
-      const std::vector<std::string_view> fields =
-          splitTextViews(keyLines[static_cast<size_t>(k - 1)], settings.separator);
-      const std::string_view correctAnswer = fields.size() >= 2 ? fields[1] : std::string_view();
+    mark.number = cut.number;
+    mark.question = cut.question;
+    mark.answer = cut.answer;
+    const Text comparableAnswer = comparableLetter(cut.answer);
+    bool optionsRead = false;  // read once, on the first matching key line
+    for (int32_t k = index.firstLine(cut.key); k != 0; k = index.nextLine(k)) {
+      const size_t fieldCount =
+          splitTextInto(keyLines[static_cast<size_t>(k - 1)], settings.separator, fields);
+      const std::string_view correctAnswer = fieldCount >= 2 ? fields[1] : std::string_view();
       if (correctAnswer.empty()) continue;
-      if (!options) options = readOptions(q.optionLine, settings);
-      const int32_t option = findAnswerOption(*options, correctAnswer, settings.letters);
+      if (!optionsRead) {
+        readOptions(optionLine, settings, options);
+        optionsRead = true;
+      }
+      const int32_t option = findAnswerOption(options, correctAnswer, settings.letters);
       if (option == 0) continue;
       mark.rightLetter = listItem(settings.letters, option);
       mark.keyLine = k;
-      mark.keyQuestion = fields.front();
+      mark.keyQuestion = fields[0];
       mark.correctAnswer = correctAnswer;
-      if (comparableLetter(mark.answer) == comparableLetter(mark.rightLetter)) {
+      if (comparableAnswer == comparableLetters[static_cast<size_t>(option - 1)]) {
         mark.outcome = Outcome::Right;
         continue;
       }
       mark.outcome = mark.answer.empty() ? Outcome::Blank : Outcome::Wrong;
       break;
     }
-    if (options) mark.chosenOption = chosenOptionText(*options, mark.answer, settings.letters);
-    Text().swap(q.key);
-    marks.questions.push_back(std::move(mark));
-  }
+    if (optionsRead)
+      mark.chosenOption = chosenOptionText(options, comparableAnswer, comparableLetters);
+    marks.questions.push_back(mark);
+    return true;
+  });
   marks.header = reviewHeader(marks.questions);
   return marks;
 }
 
-// Views into the parsed sheets, which the index copies what it needs from.
-std::vector<std::string_view> questionKeys(std::span<const ParsedSheet> sheets) {
-  std::vector<std::string_view> keys;
-  for (const ParsedSheet& sheet : sheets) {
-    for (const SheetQuestion& q : sheet.questions) keys.push_back(q.key);
-  }
-  return keys;
-}
-
 }  // namespace
 
-int32_t SheetMarks::count(Outcome outcome) const {
-  return static_cast<int32_t>(
-      std::count_if(questions.begin(), questions.end(),
-                    [outcome](const QuestionMark& mark) { return mark.outcome == outcome; }));
+void QuestionMarks::push_back(const QuestionMark& mark) {
+  Entry entry;
+  entry.texts = texts_.size();
+  entry.questionIsKeyQuestion = mark.keyLine != 0 && mark.question == mark.keyQuestion;
+  for (std::string_view text :
+       {mark.number, entry.questionIsKeyQuestion ? std::string_view() : mark.question, mark.answer,
+        mark.rightLetter, mark.chosenOption}) {
+    texts_ += text;
+  }
+  entry.numberLength = static_cast<uint32_t>(mark.number.size());
+  entry.questionLength = static_cast<uint32_t>(mark.question.size());
+  entry.answerLength = static_cast<uint32_t>(mark.answer.size());
+  entry.rightLetterLength = static_cast<uint32_t>(mark.rightLetter.size());
+  entry.chosenLength = static_cast<uint32_t>(mark.chosenOption.size());
+  entry.keyLine = mark.keyLine;
+  entry.outcome = mark.outcome;
+  if (mark.keyLine != 0) {
+    entry.keyQuestion = static_cast<uint64_t>(mark.keyQuestion.data() - key_);
+    entry.keyQuestionLength = static_cast<uint32_t>(mark.keyQuestion.size());
+    entry.correctAnswerOffset =
+        static_cast<uint32_t>(mark.correctAnswer.data() - mark.keyQuestion.data());
+    entry.correctAnswerLength = static_cast<uint32_t>(mark.correctAnswer.size());
+  }
+  entries_.push_back(entry);
 }
+
+QuestionMark QuestionMarks::operator[](size_t i) const {
+  const Entry& entry = entries_[i];
+  QuestionMark mark;
+  size_t at = entry.texts;
+  auto take = [&](uint32_t length) {
+    const std::string_view text = std::string_view(texts_).substr(at, length);
+    at += length;
+    return text;
+  };
+  mark.number = take(entry.numberLength);
+  if (!entry.questionIsKeyQuestion) mark.question = take(entry.questionLength);
+  mark.answer = take(entry.answerLength);
+  mark.rightLetter = take(entry.rightLetterLength);
+  mark.chosenOption = take(entry.chosenLength);
+  mark.outcome = entry.outcome;
+  mark.keyLine = entry.keyLine;
+  if (entry.keyLine != 0) {
+    const char* keyQuestion = key_ + entry.keyQuestion;
+    mark.keyQuestion = std::string_view(keyQuestion, entry.keyQuestionLength);
+    mark.correctAnswer =
+        std::string_view(keyQuestion + entry.correctAnswerOffset, entry.correctAnswerLength);
+    if (entry.questionIsKeyQuestion) mark.question = mark.keyQuestion;
+  }
+  return mark;
+}
+
+int32_t QuestionMarks::count(Outcome outcome) const {
+  return static_cast<int32_t>(std::count_if(entries_.begin(), entries_.end(),
+                                            [&](const Entry& e) { return e.outcome == outcome; }));
+}
+
+int32_t SheetMarks::count(Outcome outcome) const { return questions.count(outcome); }
 
 int32_t SheetMarks::inKey() const {
   return static_cast<int32_t>(questions.size()) - count(Outcome::NotInKey);
@@ -208,19 +446,37 @@ SheetMarks markAnswers(std::string_view keyText, std::string_view sheetText,
 std::vector<SheetMarks> markClass(std::string_view keyText,
                                   std::span<const std::string_view> sheetTexts,
                                   const Settings& settings) {
-  std::vector<ParsedSheet> sheets;
-  sheets.reserve(sheetTexts.size());
-  for (std::string_view text : sheetTexts) sheets.push_back(parseSheet(text, settings));
+  std::vector<AskedQuestions> asked;
+  asked.reserve(sheetTexts.size());
+  for (std::string_view text : sheetTexts) asked.push_back(askedQuestions(text, settings));
 
   // The key is read and indexed once for the whole class, for the questions it asks.
   const std::vector<std::string_view> keyLines = splitLineViews(keyText);
-  const KeyIndex index(questionKeys(sheets), keyLines, settings.separator);
+  std::vector<std::string_view> allKeys;
+  std::span<const std::string_view> keys;
+  if (asked.size() == 1) {
+    keys = asked.front().keys;
+  } else {
+    for (const AskedQuestions& sheet : asked) {
+      allKeys.insert(allKeys.end(), sheet.keys.begin(), sheet.keys.end());
+    }
+    keys = allKeys;
+  }
+  const KeyIndex index(keys, keyLines, settings.separator);
 
+  std::vector<Text> comparableLetters;
+  for (const Text& letter : settings.letters.items()) {
+    comparableLetters.push_back(comparableLetter(letter));
+  }
   std::vector<SheetMarks> marks;
-  marks.reserve(sheets.size());
-  for (ParsedSheet& sheet : sheets) {
-    marks.push_back(markParsed(std::move(sheet), keyLines, index, settings));
-    sheet.questions = {};
+  marks.reserve(sheetTexts.size());
+  for (size_t s = 0; s < sheetTexts.size(); ++s) {
+    if (asked[s].alreadyReviewed) {
+      marks.emplace_back().alreadyReviewed = true;
+      continue;
+    }
+    marks.push_back(markSheet(sheetTexts[s], keyText, keyLines, index, settings, comparableLetters,
+                              asked[s].keys.size()));
   }
   return marks;
 }

@@ -2,6 +2,7 @@
 // review header out. Nothing here touches a file or the window.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -12,29 +13,88 @@
 
 namespace drill {
 
-enum class Outcome {
+enum class Outcome : uint8_t {
   Right,
   Wrong,     // a letter other than the right one
   Blank,     // an empty bracket (or blanks only) where a letter was due
   NotInKey,  // no key line with this question and its correct answer among the options
 };
 
+// One question's mark. The texts are views: into the SheetMarks that gave the mark,
+// and (keyQuestion, correctAnswer) into the key text the sheet was marked against; both
+// must outlive the mark.
 struct QuestionMark {
-  Text number;       // as printed on the sheet (the pair number when none is printed)
-  Text question;     // the question text as it stands on the sheet
-  Text answer;       // the pupil's answer as compared: half width, outer blanks dropped
-  Text rightLetter;  // the letter that carries the key's correct answer; empty if none
+  std::string_view number;       // as printed on the sheet (the pair number when none is)
+  std::string_view question;     // the question text as it stands on the sheet
+  std::string_view answer;       // the pupil's answer as compared: half width, outer blanks dropped
+  std::string_view rightLetter;  // the letter that carries the key's correct answer; empty if none
   Outcome outcome = Outcome::NotInKey;
   // For class statistics, which count shuffled versions of one question together:
-  int32_t keyLine = 0;  // the key line (1-based) that decided; 0 when none
-  Text keyQuestion;     // field 1 of that key line, as in the key
-  Text correctAnswer;   // field 2 of that key line
-  Text chosenOption;    // the text of the option under the pupil's letter; empty if none
+  int32_t keyLine = 0;             // the key line (1-based) that decided; 0 when none
+  std::string_view keyQuestion;    // field 1 of that key line, as in the key
+  std::string_view correctAnswer;  // field 2 of that key line
+  std::string_view chosenOption;   // the option under the pupil's letter; empty if none
+};
+
+// The marks of a sheet's questions, kept compactly (a few dozen bytes a question, so a
+// sheet of a million questions is not held several times over); each is made whole when
+// it is asked for.
+class QuestionMarks {
+ public:
+  QuestionMarks() = default;
+  // `keyText` is the key the marks' key fields point into.
+  explicit QuestionMarks(std::string_view keyText) : key_(keyText.data()) {}
+
+  // Keeps a copy of the mark's sheet-side texts; its key fields must point into the key.
+  void push_back(const QuestionMark& mark);
+  void reserve(size_t count) { entries_.reserve(count); }
+
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  QuestionMark operator[](size_t i) const;
+  QuestionMark front() const { return (*this)[0]; }
+  // Marks with this outcome.
+  int32_t count(Outcome outcome) const;
+
+  class Iterator {
+   public:
+    using value_type = QuestionMark;
+    using difference_type = std::ptrdiff_t;
+    Iterator(const QuestionMarks* marks, size_t at) : marks_(marks), at_(at) {}
+    QuestionMark operator*() const { return (*marks_)[at_]; }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator==(const Iterator&) const = default;
+
+   private:
+    const QuestionMarks* marks_;
+    size_t at_;
+  };
+  Iterator begin() const { return Iterator(this, 0); }
+  Iterator end() const { return Iterator(this, entries_.size()); }
+
+ private:
+  struct Entry {
+    uint64_t texts = 0;        // where its sheet-side texts start in texts_
+    uint64_t keyQuestion = 0;  // offset in the key
+    uint32_t numberLength = 0, questionLength = 0, answerLength = 0, rightLetterLength = 0,
+             chosenLength = 0;
+    uint32_t keyQuestionLength = 0, correctAnswerOffset = 0, correctAnswerLength = 0;
+    int32_t keyLine = 0;
+    Outcome outcome = Outcome::NotInKey;
+    bool questionIsKeyQuestion = false;  // the usual case: stored once
+  };
+
+  const char* key_ = nullptr;
+  Text texts_;  // number, [question], answer, right letter, chosen option of each mark
+  std::vector<Entry> entries_;
 };
 
 struct SheetMarks {
   bool alreadyReviewed = false;  // the first line carries "已批阅,你": nothing marked
-  std::vector<QuestionMark> questions;
+  QuestionMarks questions;
   Text header;  // the review header, inner form, CR LF after each of its lines
 
   int32_t count(Outcome outcome) const;

@@ -40,6 +40,7 @@ Bytes reviewedSheetBytes(std::string_view oldBytes, std::string_view header);
 // front of the sheet's bytes as they are on disk at the moment of writing, and each
 // file is replaced atomically; a sheet that fails is reported in its result and the
 // rest go on.
+// The results' marks point into `key`'s text, which must outlive them.
 // `progress`, when given, is told after each sheet is settled how many are.
 std::vector<SheetResult> reviewSheetFiles(
     const TextFile& key, std::span<const FileName> sheets, const Settings& settings,

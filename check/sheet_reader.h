@@ -20,6 +20,9 @@ namespace drill {
 //   - `second` missing, or directly at the start of what follows `first`: empty.
 // Example: textBetween("3//q((B))", "((", "))") == "B".
 Text textBetween(std::string_view text, std::string_view first, std::string_view second);
+// The same cut as a view into `text`.
+std::string_view textBetweenView(std::string_view text, std::string_view first,
+                                 std::string_view second);
 
 // A question line made ready for cutting: converted to half width, its first colon
 // (ASCII or full width) replaced by `bankSeparator`, and the last `leftWrap` and the last

@@ -61,13 +61,19 @@ Settings withLabelsAndLetters(TextList labels, TextList letters) {
 
 // Marks the one question "1:Q(answer)" above `optionLine` against the key line
 // "Q//correct".
-QuestionMark markOne(std::string_view optionLine, std::string_view correct,
-                     std::string_view answer = "", const Settings& settings = Settings()) {
+struct OneMark {
+  Text rightLetter;
+  Outcome outcome = Outcome::NotInKey;
+};
+OneMark markOne(std::string_view optionLine, std::string_view correct, std::string_view answer = "",
+                const Settings& settings = Settings()) {
   const Text key = concatText("Q//", correct, "\r\n");
   const Text sheet = concatText("1:Q(", answer, ")\r\n", optionLine, "\r\n");
   const SheetMarks marks = markAnswers(key, sheet, settings);
   EXPECT_EQ(marks.questions.size(), 1u);
-  return marks.questions.empty() ? QuestionMark() : marks.questions.front();
+  if (marks.questions.empty()) return {};
+  const QuestionMark mark = marks.questions.front();
+  return {Text(mark.rightLetter), mark.outcome};
 }
 
 TEST(AnswerOption, LastMatchingOptionWithALetterWins) {
@@ -95,7 +101,7 @@ TEST(AnswerOption, LastMatchingOptionWithALetterWins) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const QuestionMark mark = markOne(c.options, c.answer, c.letter, c.settings);
+    const OneMark mark = markOne(c.options, c.answer, c.letter, c.settings);
     EXPECT_EQ(mark.rightLetter, c.letter);
     EXPECT_EQ(mark.outcome, c.letter.empty() ? Outcome::NotInKey : Outcome::Right);
   }
@@ -134,11 +140,11 @@ TEST(AnswerOption, ExactMatchFirstThenTheFoldedOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const QuestionMark right = markOne(c.options, c.answer, c.letter);
+    const OneMark right = markOne(c.options, c.answer, c.letter);
     EXPECT_EQ(right.rightLetter, c.letter);
     EXPECT_EQ(right.outcome, Outcome::Right);
     if (!c.lookAlike.empty()) {
-      const QuestionMark wrong = markOne(c.options, c.answer, c.lookAlike);
+      const OneMark wrong = markOne(c.options, c.answer, c.lookAlike);
       EXPECT_EQ(wrong.rightLetter, c.letter);
       EXPECT_EQ(wrong.outcome, Outcome::Wrong);
     }
@@ -317,7 +323,8 @@ TEST(MarkAnswers, MatchesAWalkOverTheWholeKey) {
     if (chance(0.1)) sheet.push_back("1:q(A)");
     if (!sheet.empty() && chance(0.05)) sheet[0] = gbk("已批阅,你") + "x";
 
-    const SheetMarks fast = markAnswers(joinLines(key), joinLines(sheet), settings);
+    const Text keyText = joinLines(key);
+    const SheetMarks fast = markAnswers(keyText, joinLines(sheet), settings);
     const PlainSheet plain = markByWalkingTheKey(key, sheet, settings);
     SCOPED_TRACE(::testing::Message() << "round " << round);
     ASSERT_EQ(fast.alreadyReviewed, plain.alreadyReviewed);
