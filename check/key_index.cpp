@@ -1,10 +1,13 @@
 // The answer key indexed by the questions of one sheet; see key_index.h.
 #include "check/key_index.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <functional>
 
 #include "check/sheet_reader.h"
+#include "core/prefetch.h"
 
 namespace drill {
 
@@ -28,37 +31,57 @@ uint32_t tagOf(size_t hash) { return static_cast<uint32_t>(hash >> 32) | 1u; }
 KeyIndex::KeyIndex(std::span<const std::string_view> questions,
                    std::span<const std::string_view> keyLines, std::string_view bankSeparator) {
   slots_.resize(std::bit_ceil(2 * questions.size() + 2));
-  questionEnds_.push_back(0);
+  questions_.push_back({});
   for (const std::string_view text : questions) {
     const size_t hash = hashOf(text);
     Slot& slot = slots_[findSlot(text, hash)];
     if (slot.hashTag != 0) continue;
-    questions_ += text;
-    questionEnds_.push_back(questions_.size());
+    questions_.push_back(text);
     slot.hashTag = tagOf(hash);
-    slot.question = static_cast<uint32_t>(questionEnds_.size() - 1);
+    slot.question = static_cast<uint32_t>(questions_.size() - 1);
   }
 
-  const int32_t count = static_cast<int32_t>(keyLines.size());
-  nextLines_.assign(static_cast<size_t>(count) + 1, 0);
-  for (int32_t line = 1; line <= count; ++line) {
-    const std::string_view text = keyLines[static_cast<size_t>(line - 1)];
-    if (text.empty()) continue;
-    const Text key = normalizeQuestion(firstField(text, bankSeparator));
-    Slot& slot = slots_[findSlot(key, hashOf(key))];
-    if (slot.hashTag == 0) continue;  // a question this sheet does not ask
-    if (slot.firstLine == 0) {
-      slot.firstLine = line;
+  // The key lines are looked up a few lines ahead of their turn, so that their slots
+  // are in the cache when they are placed: the table is far larger than the cache, and
+  // every look-up would otherwise wait for memory.
+  constexpr size_t kAhead = 8;
+  struct Ahead {
+    Text made;  // the compared form, when it differs from the line's field
+    std::string_view key;
+    size_t hash = 0;
+  };
+  std::array<Ahead, kAhead> ahead;
+  auto prepare = [&](size_t line, Ahead& into) {
+    const std::string_view field = firstField(keyLines[line], bankSeparator);
+    if (isComparedForm(field)) {
+      into.key = field;
     } else {
-      nextLines_[static_cast<size_t>(slot.lastLine)] = line;
+      into.made = normalizeQuestion(field);
+      into.key = into.made;
     }
-    slot.lastLine = line;
-  }
-}
+    into.hash = hashOf(into.key);
+    prefetchBytes(&slots_[into.hash & (slots_.size() - 1)]);
+  };
+  const size_t count = keyLines.size();
+  for (size_t line = 0; line < std::min(count, kAhead); ++line) prepare(line, ahead[line]);
 
-std::string_view KeyIndex::questionText(uint32_t number) const {
-  const size_t begin = questionEnds_[number - 1];
-  return std::string_view(questions_).substr(begin, questionEnds_[number] - begin);
+  nextLines_.assign(count + 1, 0);
+  for (size_t line = 0; line < count; ++line) {
+    Ahead& current = ahead[line % kAhead];
+    if (!keyLines[line].empty()) {
+      Slot& slot = slots_[findSlot(current.key, current.hash)];
+      const auto number = static_cast<int32_t>(line + 1);
+      if (slot.hashTag != 0) {  // else a question this sheet does not ask
+        if (slot.firstLine == 0) {
+          slot.firstLine = number;
+        } else {
+          nextLines_[static_cast<size_t>(slot.lastLine)] = number;
+        }
+        slot.lastLine = number;
+      }
+    }
+    if (line + kAhead < count) prepare(line + kAhead, current);
+  }
 }
 
 size_t KeyIndex::findSlot(std::string_view text, size_t hash) const {
@@ -67,7 +90,7 @@ size_t KeyIndex::findSlot(std::string_view text, size_t hash) const {
   for (size_t at = hash & mask;; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
     if (slot.hashTag == 0) return at;
-    if (slot.hashTag == tag && questionText(slot.question) == text) return at;
+    if (slot.hashTag == tag && questions_[slot.question] == text) return at;
   }
 }
 

@@ -22,15 +22,11 @@ namespace drill {
 class KeyIndex {
  public:
   // Indexes the key lines whose first field, in normalizeQuestion form, is one of
-  // `questions` (normalised questions; repeats are fine). The first field is the text
-  // before the line's first `bankSeparator`, or the whole line when there is none or the
-  // separator is empty. Empty key lines have no fields and are left out.
+  // `questions` (normalised questions; repeats are fine), which must outlive the index. The first
+  // field is the text before the line's first `bankSeparator`, or the whole line when there is none
+  // or the separator is empty. Empty key lines have no fields and are left out.
   KeyIndex(std::span<const std::string_view> questions, std::span<const std::string_view> keyLines,
            std::string_view bankSeparator);
-  KeyIndex(std::span<const Text> questions, std::span<const std::string_view> keyLines,
-           std::string_view bankSeparator)
-      : KeyIndex(std::vector<std::string_view>(questions.begin(), questions.end()), keyLines,
-                 bankSeparator) {}
 
   // The first key line (1-based) whose normalised question equals `question`, or 0 (also
   // for a question that was not among those indexed).
@@ -50,16 +46,14 @@ class KeyIndex {
     int32_t lastLine = 0;
   };
 
-  std::string_view questionText(uint32_t number) const;
   // The slot of `text` (hashed to `hash`): the one that holds it, or the empty one where
   // it would go.
   size_t findSlot(std::string_view text, size_t hash) const;
 
   // Flat arrays rather than a node-based map: a look-up per key line must stay cheap.
-  std::string questions_;             // the distinct questions, end to end
-  std::vector<size_t> questionEnds_;  // end of question i in questions_, from i = 1
-  std::vector<Slot> slots_;           // size a power of two, at most half full
-  std::vector<int32_t> nextLines_;    // by key line; 0 ends a chain
+  std::vector<std::string_view> questions_;  // the distinct questions, from 1 (0 unused)
+  std::vector<Slot> slots_;                  // size a power of two, at most half full
+  std::vector<int32_t> nextLines_;           // by key line; 0 ends a chain
 };
 
 }  // namespace drill

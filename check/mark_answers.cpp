@@ -44,13 +44,6 @@ bool isLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
 bool isAsciiLetter(char c) { return isLowerAscii(c) || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Whether the half-width fold and the upper-case fold both leave `text` as it is: it
-// holds no byte that starts a folding character and no lower-case letter.
-bool isFolded(std::string_view text) {
-  return std::none_of(text.begin(), text.end(),
-                      [](char c) { return foldsInWidth(c) || isLowerAscii(c); });
-}
-
 // The settings under which a question line may be cut in place: one-byte wraps that no
 // fold changes, and a separator that cannot occur in a printed number or be confused
 // with a wrap or the colon.
@@ -261,7 +254,7 @@ void readOptions(std::string_view optionLine, const Settings& settings, Options&
   options.count = std::min(listSize(settings.labels), kLabelsTried);
   // Options are cut from a line folded once rather than once per label.
   std::string_view folded = optionLine;
-  if (!isFolded(optionLine)) {
+  if (!isComparedForm(optionLine)) {
     options.foldedLine = normalizeAnswer(optionLine);
     folded = options.foldedLine;
   }
@@ -287,7 +280,7 @@ int32_t findAnswerOption(const Options& options, std::string_view correctAnswer,
   }
   Text made;
   std::string_view wanted = correctAnswer;
-  if (!isFolded(correctAnswer)) wanted = made = normalizeAnswer(correctAnswer);
+  if (!isComparedForm(correctAnswer)) wanted = made = normalizeAnswer(correctAnswer);
   for (int32_t i = count; i >= 1; --i) {
     if (options.folded[static_cast<size_t>(i - 1)] == wanted) return i;
   }
@@ -446,12 +439,18 @@ SheetMarks markAnswers(std::string_view keyText, std::string_view sheetText,
 std::vector<SheetMarks> markClass(std::string_view keyText,
                                   std::span<const std::string_view> sheetTexts,
                                   const Settings& settings) {
+  return markClass(keyText, splitLineViews(keyText), sheetTexts, settings);
+}
+
+std::vector<SheetMarks> markClass(std::string_view keyText,
+                                  std::span<const std::string_view> keyLines,
+                                  std::span<const std::string_view> sheetTexts,
+                                  const Settings& settings) {
   std::vector<AskedQuestions> asked;
   asked.reserve(sheetTexts.size());
   for (std::string_view text : sheetTexts) asked.push_back(askedQuestions(text, settings));
 
   // The key is read and indexed once for the whole class, for the questions it asks.
-  const std::vector<std::string_view> keyLines = splitLineViews(keyText);
   std::vector<std::string_view> allKeys;
   std::span<const std::string_view> keys;
   if (asked.size() == 1) {
@@ -463,6 +462,14 @@ std::vector<SheetMarks> markClass(std::string_view keyText,
     keys = allKeys;
   }
   const KeyIndex index(keys, keyLines, settings.separator);
+  // The index keeps the distinct questions; the lists it was made from can go, though
+  // the keys they made (asked[s].made) must stay for it.
+  std::vector<size_t> questionCounts;
+  for (AskedQuestions& sheet : asked) {
+    questionCounts.push_back(sheet.keys.size());
+    std::vector<std::string_view>().swap(sheet.keys);
+  }
+  std::vector<std::string_view>().swap(allKeys);
 
   std::vector<Text> comparableLetters;
   for (const Text& letter : settings.letters.items()) {
@@ -476,7 +483,7 @@ std::vector<SheetMarks> markClass(std::string_view keyText,
       continue;
     }
     marks.push_back(markSheet(sheetTexts[s], keyText, keyLines, index, settings, comparableLetters,
-                              asked[s].keys.size()));
+                              questionCounts[s]));
   }
   return marks;
 }

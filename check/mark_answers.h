@@ -110,5 +110,10 @@ SheetMarks markAnswers(std::string_view keyText, std::string_view sheetText,
 std::vector<SheetMarks> markClass(std::string_view keyText,
                                   std::span<const std::string_view> sheetTexts,
                                   const Settings& settings);
+// The same with the key's lines (splitLineViews of keyText) already cut.
+std::vector<SheetMarks> markClass(std::string_view keyText,
+                                  std::span<const std::string_view> keyLines,
+                                  std::span<const std::string_view> sheetTexts,
+                                  const Settings& settings);
 
 }  // namespace drill

@@ -91,7 +91,8 @@ std::vector<SheetResult> reviewSheetFiles(const TextFile& key, std::span<const F
   std::vector<size_t> marked;  // result index of each view
   for (size_t i = 0; i < sheets.size(); ++i) {
     results[i].path = sheets[i];
-    FileResult<TextFile> sheet = readTextFile(sheets[i]);
+    // Marking walks the text itself: no line views.
+    FileResult<TextFile> sheet = readTextFile(sheets[i], LineViews::Skipped);
     if (!sheet) {
       results[i].status = SheetStatus::Unreadable;
       results[i].error = sheet.error();
@@ -102,7 +103,7 @@ std::vector<SheetResult> reviewSheetFiles(const TextFile& key, std::span<const F
     marked.push_back(i);
   }
   for (const TextFile& text : texts) views.push_back(text.text());
-  std::vector<SheetMarks> marks = markClass(key.text(), views, settings);
+  std::vector<SheetMarks> marks = markClass(key.text(), key.lines(), views, settings);
   texts.clear();
 
   // Sheets that could not be read or were empty are settled already.

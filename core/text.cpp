@@ -245,6 +245,11 @@ Text normalizeQuestion(std::string_view question) { return toUpperText(toHalfWid
 
 Text normalizeAnswer(std::string_view answer) { return toHalfWidth(toUpperText(answer)); }
 
+bool isComparedForm(std::string_view text) {
+  return std::none_of(text.begin(), text.end(),
+                      [](char c) { return c == '\xa1' || c == '\xa3' || (c >= 'a' && c <= 'z'); });
+}
+
 Text blankText(int32_t n) { return n < 1 ? Text() : Text(static_cast<size_t>(n), ' '); }
 
 int compareText(std::string_view a, std::string_view b) {

@@ -90,6 +90,11 @@ Text normalizeQuestion(std::string_view question);
 // Example: normalizeAnswer("pH值") == "PH值"; normalizeAnswer("ｐ") == "p".
 Text normalizeAnswer(std::string_view answer);
 
+// True when both normal forms above leave `text` as it is, so that it can be compared
+// without a copy: it holds no byte that starts a folding character (A1, A3) and no
+// lower-case ASCII letter. A false answer only means a copy is needed.
+bool isComparedForm(std::string_view text);
+
 // n spaces; empty for n <= 0.
 Text blankText(int32_t n);
 

@@ -2,28 +2,28 @@
 #include "core/text_file.h"
 
 namespace drill {
-TextFile TextFile::fromBytes(Bytes bytes) {
+TextFile TextFile::fromBytes(Bytes bytes, LineViews lines) {
   const Encoding encoding = detectEncoding(bytes);
   // Code page 936 is already the inner form: the buffer is kept, not copied.
-  TextFile file = encoding == Encoding::Cp936
-                      ? fromText(std::move(bytes))
-                      : fromText(decodeText(bytes, encoding));  // decodeText drops the one mark
+  TextFile file = encoding == Encoding::Cp936 ? fromText(std::move(bytes), lines)
+                                              : fromText(decodeText(bytes, encoding),
+                                                         lines);  // decodeText drops the one mark
   file.encoding_ = encoding;
   return file;
 }
 
-TextFile TextFile::fromText(Text text) {
+TextFile TextFile::fromText(Text text, LineViews lines) {
   TextFile file;
   text.resize(textEnd(text));
   file.text_ = std::make_unique<const Text>(std::move(text));
-  file.lines_ = splitLineViews(*file.text_);
+  if (lines == LineViews::Made) file.lines_ = splitLineViews(*file.text_);
   return file;
 }
 
-FileResult<TextFile> readTextFile(const FileName& name) {
+FileResult<TextFile> readTextFile(const FileName& name, LineViews lines) {
   FileResult<Bytes> bytes = readFileBytes(name);
   if (!bytes) return bytes.error();
-  return TextFile::fromBytes(std::move(bytes.value()));
+  return TextFile::fromBytes(std::move(bytes.value()), lines);
 }
 
 }  // namespace drill

@@ -13,6 +13,10 @@
 
 namespace drill {
 
+// Whether a TextFile cuts its text into line views: a reader that walks the text itself
+// saves a view per line.
+enum class LineViews { Made, Skipped };
+
 class TextFile {
  public:
   TextFile() = default;
@@ -20,14 +24,16 @@ class TextFile {
   // Decodes `bytes` (any encoding detectEncoding knows), cuts the text at its end
   // (textEnd: a NUL or Ctrl-Z standing alone) and splits it into lines (splitLines'
   // rules: CR LF or LF, no empty last line after a final break).
-  static TextFile fromBytes(Bytes bytes);
+  static TextFile fromBytes(Bytes bytes, LineViews lines = LineViews::Made);
   // The same for a text that is already in the inner form, as code page 936.
-  static TextFile fromText(Text text);
+  static TextFile fromText(Text text, LineViews lines = LineViews::Made);
 
   Encoding encoding() const { return encoding_; }
   std::string_view text() const { return text_ ? std::string_view(*text_) : std::string_view(); }
+  // Empty when the lines were skipped.
   std::span<const std::string_view> lines() const { return lines_; }
-  bool empty() const { return lines_.empty(); }
+  // No line at all: an empty text, since any byte makes a line.
+  bool empty() const { return text().empty(); }
 
  private:
   Encoding encoding_ = Encoding::Cp936;
@@ -37,6 +43,6 @@ class TextFile {
 };
 
 // Reads and decodes a whole file; fails as readFileBytes does.
-FileResult<TextFile> readTextFile(const FileName& name);
+FileResult<TextFile> readTextFile(const FileName& name, LineViews lines = LineViews::Made);
 
 }  // namespace drill

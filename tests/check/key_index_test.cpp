@@ -23,7 +23,7 @@ TEST(KeyIndex, GivesTheLinesOfAQuestionInKeyOrder) {
   const Text fullWidthQ = gbk("ｑ//c");
   const std::vector<std::string_view> key = {"q//a", "",    "Q//b", fullWidthQ, "r//d",
                                              "q",    "//e", "q#f",  "s//g"};
-  const std::vector<Text> asked = {"Q", "R", "", "Q#F", "q", "X", "Q"};
+  const std::vector<std::string_view> asked = {"Q", "R", "", "Q#F", "q", "X", "Q"};
   const KeyIndex index(asked, key, "//");
   struct Case {
     Text question;
@@ -44,7 +44,7 @@ TEST(KeyIndex, GivesTheLinesOfAQuestionInKeyOrder) {
 }
 
 TEST(KeyIndex, EmptySeparatorTakesTheWholeLine) {
-  const std::vector<Text> asked = {"Q//A", "Q"};
+  const std::vector<std::string_view> asked = {"Q//A", "Q"};
   const std::vector<std::string_view> key = {"q//a", "q"};
   const KeyIndex index(asked, key, "");
   EXPECT_EQ(linesFor(index, "Q//A"), std::vector<int32_t>{1});
@@ -53,7 +53,7 @@ TEST(KeyIndex, EmptySeparatorTakesTheWholeLine) {
 
 TEST(KeyIndex, NothingAsked) {
   const std::vector<std::string_view> key = {"q//a"};
-  const std::vector<Text> asked;
+  const std::vector<std::string_view> asked;
   const KeyIndex index(asked, key, "//");
   EXPECT_EQ(index.firstLine("Q"), 0);
 }
@@ -62,7 +62,7 @@ TEST(KeyIndex, NothingAsked) {
 // "/" cannot occur, but one of "#" can (0x81 0x23 is no character, yet the walk keeps it
 // together), so the question is not cut inside it.
 TEST(KeyIndex, SeparatorIsFoundOnCharacterBoundariesOnly) {
-  const std::vector<Text> asked = {"\x81#Q", "\x81"};
+  const std::vector<std::string_view> asked = {"\x81#Q", "\x81"};
   const std::vector<std::string_view> key = {"\x81#q#a"};
   const KeyIndex index(asked, key, "#");
   EXPECT_EQ(linesFor(index, "\x81#Q"), std::vector<int32_t>{1});
