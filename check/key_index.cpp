@@ -66,6 +66,9 @@ KeyIndex::KeyIndex(std::span<const std::string_view> questions,
   for (size_t line = 0; line < std::min(count, kAhead); ++line) prepare(line, ahead[line]);
 
   nextLines_.assign(count + 1, 0);
+  // The last line found so far for each question, while the chains are made: kept out
+  // of the slots, which live on and are many.
+  std::vector<int32_t> lastLines(questions_.size(), 0);
   for (size_t line = 0; line < count; ++line) {
     Ahead& current = ahead[line % kAhead];
     if (!keyLines[line].empty()) {
@@ -75,9 +78,9 @@ KeyIndex::KeyIndex(std::span<const std::string_view> questions,
         if (slot.firstLine == 0) {
           slot.firstLine = number;
         } else {
-          nextLines_[static_cast<size_t>(slot.lastLine)] = number;
+          nextLines_[static_cast<size_t>(lastLines[slot.question])] = number;
         }
-        slot.lastLine = number;
+        lastLines[slot.question] = number;
       }
     }
     if (line + kAhead < count) prepare(line + kAhead, current);

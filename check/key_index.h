@@ -43,7 +43,6 @@ class KeyIndex {
     uint32_t hashTag = 0;   // high bits of the question's hash; 0: empty slot
     uint32_t question = 0;  // its number in questionEnds_
     int32_t firstLine = 0;  // 0: no key line yet
-    int32_t lastLine = 0;
   };
 
   // The slot of `text` (hashed to `hash`): the one that holds it, or the empty one where

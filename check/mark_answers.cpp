@@ -371,9 +371,11 @@ void QuestionMarks::push_back(const QuestionMark& mark) {
   Entry entry;
   entry.texts = texts_.size();
   entry.questionIsKeyQuestion = mark.keyLine != 0 && mark.question == mark.keyQuestion;
+  entry.chosenIsCorrectAnswer =
+      mark.keyLine != 0 && !mark.chosenOption.empty() && mark.chosenOption == mark.correctAnswer;
   for (std::string_view text :
        {mark.number, entry.questionIsKeyQuestion ? std::string_view() : mark.question, mark.answer,
-        mark.rightLetter, mark.chosenOption}) {
+        mark.rightLetter, entry.chosenIsCorrectAnswer ? std::string_view() : mark.chosenOption}) {
     texts_ += text;
   }
   entry.numberLength = static_cast<uint32_t>(mark.number.size());
@@ -406,7 +408,7 @@ QuestionMark QuestionMarks::operator[](size_t i) const {
   if (!entry.questionIsKeyQuestion) mark.question = take(entry.questionLength);
   mark.answer = take(entry.answerLength);
   mark.rightLetter = take(entry.rightLetterLength);
-  mark.chosenOption = take(entry.chosenLength);
+  if (!entry.chosenIsCorrectAnswer) mark.chosenOption = take(entry.chosenLength);
   mark.outcome = entry.outcome;
   mark.keyLine = entry.keyLine;
   if (entry.keyLine != 0) {
@@ -415,6 +417,7 @@ QuestionMark QuestionMarks::operator[](size_t i) const {
     mark.correctAnswer =
         std::string_view(keyQuestion + entry.correctAnswerOffset, entry.correctAnswerLength);
     if (entry.questionIsKeyQuestion) mark.question = mark.keyQuestion;
+    if (entry.chosenIsCorrectAnswer) mark.chosenOption = mark.correctAnswer;
   }
   return mark;
 }

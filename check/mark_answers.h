@@ -84,7 +84,10 @@ class QuestionMarks {
     uint32_t keyQuestionLength = 0, correctAnswerOffset = 0, correctAnswerLength = 0;
     int32_t keyLine = 0;
     Outcome outcome = Outcome::NotInKey;
-    bool questionIsKeyQuestion = false;  // the usual case: stored once
+    // The usual cases, stored once: the question is the key's, and the option chosen
+    // is the correct answer.
+    bool questionIsKeyQuestion = false;
+    bool chosenIsCorrectAnswer = false;
   };
 
   const char* key_ = nullptr;
