@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "check/sheet_reader.h"
+#include "core/memory_hint.h"
 #include "core/prefetch.h"
 
 namespace drill {
@@ -30,7 +31,9 @@ uint32_t tagOf(size_t hash) { return static_cast<uint32_t>(hash >> 32) | 1u; }
 
 KeyIndex::KeyIndex(std::span<const std::string_view> questions,
                    std::span<const std::string_view> keyLines, std::string_view bankSeparator) {
-  slots_.resize(std::bit_ceil(2 * questions.size() + 2));
+  const size_t slotCount = std::bit_ceil(2 * questions.size() + 2);
+  reserveOnHugePages(slots_, slotCount);
+  slots_.resize(slotCount);
   questions_.push_back({});
   for (const std::string_view text : questions) {
     const size_t hash = hashOf(text);

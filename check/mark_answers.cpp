@@ -17,6 +17,7 @@
 #include "check/key_index.h"
 #include "check/sheet_reader.h"
 #include "core/list.h"
+#include "core/memory_hint.h"
 #include "core/number.h"
 #include "core/texts.h"
 
@@ -366,6 +367,8 @@ SheetMarks markSheet(std::string_view sheetText, std::string_view keyText,
 }
 
 }  // namespace
+
+void QuestionMarks::reserve(size_t count) { reserveOnHugePages(entries_, count); }
 
 void QuestionMarks::push_back(const QuestionMark& mark) {
   Entry entry;

@@ -47,7 +47,7 @@ class QuestionMarks {
 
   // Keeps a copy of the mark's sheet-side texts; its key fields must point into the key.
   void push_back(const QuestionMark& mark);
-  void reserve(size_t count) { entries_.reserve(count); }
+  void reserve(size_t count);
 
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "core/codepage.h"
+#include "core/memory_hint.h"
 
 namespace drill {
 namespace {
@@ -43,6 +44,8 @@ bool writeAll(int fd, std::string_view bytes) {
 // Reads to the end of the file in one buffer; false with errno set.
 bool readToEnd(int fd, size_t expected, Bytes& out) {
   // One byte more than expected, so a file that grew meanwhile is noticed and read on.
+  out.reserve(expected + 1);
+  preferHugePages(out.data(), out.capacity());
   out.resize(expected + 1);
   size_t filled = 0;
   for (;;) {

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/memory_hint.h"
+
 namespace drill {
 namespace {
 
@@ -168,7 +170,7 @@ std::vector<std::string_view> splitLineViews(std::string_view text) {
   // Every LF ends a line, even one after a stray lead byte: in code page 936 LF and CR
   // are never trail bytes, and one broken character must not merge two lines.
   std::vector<std::string_view> lines;
-  lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  reserveOnHugePages(lines, static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   size_t lineStart = 0;
   while (lineStart < text.size()) {
     const void* found = std::memchr(text.data() + lineStart, '\n', text.size() - lineStart);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/codepage.h"
+#include "core/memory_hint.h"
 #include "core/prefetch.h"
 #include "generate/sheet_format.h"
 
@@ -52,7 +53,7 @@ SheetPlan planSheet(const TextFile& bank, const Settings& settings, RandomSource
 
   const size_t drawCount = static_cast<size_t>(
       std::clamp(plan.settings.questionsPerSheet, 0, static_cast<int32_t>(lines.size())));
-  plan.drawnLines.reserve(drawCount);
+  reserveOnHugePages(plan.drawnLines, drawCount);
   for (size_t k = 0; k < drawCount; ++k) {
     // The lines are visited in random order: their views and then their bytes are
     // fetched a few lines ahead, so that the walk does not wait for each.

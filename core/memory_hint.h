@@ -1,0 +1,22 @@
+// Hints about large buffers that are about to be filled.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace drill {
+
+// Asks for huge pages behind [data, data + bytes) where the system offers them on
+// request (Linux's transparent huge pages). On a virtual machine every first touch of a
+// small page is a costly fault, and a bank of 60 MB takes 15,000 of them. A mere hint:
+// nothing depends on it being taken, and small buffers are left alone.
+void preferHugePages(const void* data, size_t bytes);
+
+// The same for the whole capacity of a vector, made room for first.
+template <typename T>
+void reserveOnHugePages(std::vector<T>& items, size_t count) {
+  items.reserve(count);
+  preferHugePages(items.data(), items.capacity() * sizeof(T));
+}
+
+}  // namespace drill
