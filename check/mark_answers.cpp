@@ -133,7 +133,7 @@ bool cutPlainLine(std::string_view line, const Settings& settings, CutTexts& own
   cut.number = line.substr(0, colon);
   cut.question = line.substr(colon + 1, lastLeft - colon - 1);
   cut.key = cut.question;
-  if (std::any_of(cut.question.begin(), cut.question.end(), isLowerAscii)) {
+  if (!isComparedForm(cut.question)) {
     owned.key = normalizeQuestion(cut.question);
     cut.key = owned.key;
   }

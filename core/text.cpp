@@ -118,7 +118,8 @@ Text replaceSubtext(std::string_view text, std::string_view sought, std::string_
 
 namespace {
 
-// Hands `piece` each piece of splitText(text, separator) in turn, as a view.
+// Hands `piece` each piece of splitText(text, separator) in turn, as a view, until it
+// returns false.
 template <typename Visit>
 void forEachPiece(std::string_view text, std::string_view separator, Visit&& piece) {
   if (text.empty()) return;
@@ -128,7 +129,7 @@ void forEachPiece(std::string_view text, std::string_view separator, Visit&& pie
   }
   size_t pieceStart = 0;
   for (size_t at = findOnCharacter(text, separator, 0); at != kNone;) {
-    piece(text.substr(pieceStart, at - pieceStart));
+    if (!piece(text.substr(pieceStart, at - pieceStart))) return;
     pieceStart = at + separator.size();
     at = pieceStart < text.size() ? findOnCharacter(text, separator, pieceStart) : kNone;
   }
@@ -139,23 +140,28 @@ void forEachPiece(std::string_view text, std::string_view separator, Visit&& pie
 
 std::vector<std::string_view> splitTextViews(std::string_view text, std::string_view separator) {
   std::vector<std::string_view> pieces;
-  forEachPiece(text, separator, [&](std::string_view p) { pieces.push_back(p); });
+  forEachPiece(text, separator, [&](std::string_view p) {
+    pieces.push_back(p);
+    return true;
+  });
   return pieces;
 }
 
 size_t splitTextInto(std::string_view text, std::string_view separator,
                      std::span<std::string_view> pieces) {
   size_t count = 0;
+  if (pieces.empty()) return 0;
   forEachPiece(text, separator, [&](std::string_view p) {
-    if (count < pieces.size()) pieces[count] = p;
-    ++count;
+    pieces[count++] = p;
+    return count < pieces.size();
   });
   return count;
 }
 
-size_t countTextPieces(std::string_view text, std::string_view separator) {
+size_t countTextPieces(std::string_view text, std::string_view separator, size_t limit) {
   size_t count = 0;
-  forEachPiece(text, separator, [&](std::string_view) { ++count; });
+  if (limit == 0) return 0;
+  forEachPiece(text, separator, [&](std::string_view) { return ++count < limit; });
   return count;
 }
 
@@ -248,8 +254,17 @@ Text normalizeQuestion(std::string_view question) { return toUpperText(toHalfWid
 Text normalizeAnswer(std::string_view answer) { return toHalfWidth(toUpperText(answer)); }
 
 bool isComparedForm(std::string_view text) {
-  return std::none_of(text.begin(), text.end(),
-                      [](char c) { return c == '\xa1' || c == '\xa3' || (c >= 'a' && c <= 'z'); });
+  auto mayFold = [](char c) { return c == '\xa1' || c == '\xa3' || (c >= 'a' && c <= 'z'); };
+  // Most texts hold no such byte at all. In one that does, it may be a trail byte
+  // (Chinese characters often have one in a-z), which no fold touches, or a lone lead
+  // byte at the very end, which stays as it is.
+  if (std::none_of(text.begin(), text.end(), mayFold)) return true;
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t length = charLength(text, pos);
+    if (mayFold(text[pos]) && (length == 2 || text[pos] >= 'a')) return false;
+    pos += length;
+  }
+  return true;
 }
 
 Text blankText(int32_t n) { return n < 1 ? Text() : Text(static_cast<size_t>(n), ' '); }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -54,13 +55,14 @@ Text replaceSubtext(std::string_view text, std::string_view sought, std::string_
 TextList splitText(std::string_view text, std::string_view separator);
 // The same pieces as views into `text`, which must outlive them.
 std::vector<std::string_view> splitTextViews(std::string_view text, std::string_view separator);
-// The same pieces written into `pieces`, without allocating: gives how many there are
-// and fills the first min(that, pieces.size()) of them.
+// The first pieces written into `pieces`, without allocating: the walk stops when
+// `pieces` is full. Gives how many were written.
 size_t splitTextInto(std::string_view text, std::string_view separator,
                      std::span<std::string_view> pieces);
-// How many pieces splitText gives, without making them.
-// Example: countTextPieces("a////b//", "//") == 3.
-size_t countTextPieces(std::string_view text, std::string_view separator);
+// How many pieces splitText gives, without making them, counting no further than
+// `limit`. Example: countTextPieces("a////b//", "//") == 3.
+size_t countTextPieces(std::string_view text, std::string_view separator,
+                       size_t limit = std::numeric_limits<size_t>::max());
 
 // Lines of a text: a line ends at CR LF or at a lone LF, and a CR right before the LF
 // is not part of the line. Otherwise as splitText: no empty last line after a final

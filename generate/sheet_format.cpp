@@ -61,7 +61,7 @@ FormattedSheet formatSheet(std::span<const std::string_view> drawnLines, const S
   sheet.text.reserve(estimateSheetSize(drawnLines, settings));
 
   // Reused from line to line: a sheet of a million lines allocates nothing per line.
-  std::vector<std::string_view> fields(static_cast<size_t>(labelCount) + 2);
+  std::vector<std::string_view> fields(static_cast<size_t>(labelCount) + 1);
   std::vector<int32_t> order;
   const int32_t lineCount = static_cast<int32_t>(drawnLines.size());
   for (int32_t i = 1; i <= lineCount; ++i) {
@@ -96,8 +96,8 @@ FormattedSheet formatSheet(std::span<const std::string_view> drawnLines, const S
 }
 
 bool hasTooFewAnswers(std::string_view line, const Settings& settings) {
-  return static_cast<int32_t>(countTextPieces(line, settings.separator)) <
-         listSize(settings.labels) + 1;
+  const auto needed = static_cast<size_t>(listSize(settings.labels)) + 1;
+  return countTextPieces(line, settings.separator, needed) < needed;
 }
 
 Text sheetName(int32_t sheetNumber) {

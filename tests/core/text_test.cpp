@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -169,6 +171,46 @@ TEST(TextTest, SplitTextPieces) {
     SCOPED_TRACE("'" + c.text + "' at '" + c.separator + "'");
     EXPECT_EQ(splitText(c.text, c.separator).items(), c.expected);
     EXPECT_EQ(countTextPieces(c.text, c.separator), c.expected.size());
+    // Stopping early gives the first pieces, and counts no further than asked.
+    for (size_t limit = 0; limit <= c.expected.size() + 1; ++limit) {
+      const size_t first = std::min(limit, c.expected.size());
+      EXPECT_EQ(countTextPieces(c.text, c.separator, limit), first);
+      std::vector<std::string_view> pieces(limit);
+      ASSERT_EQ(splitTextInto(c.text, c.separator, pieces), first);
+      EXPECT_EQ(Items(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(first)),
+                Items(c.expected.begin(), c.expected.begin() + static_cast<std::ptrdiff_t>(first)));
+    }
+  }
+}
+
+// A text in compared form needs no copy: both normal forms leave it as it is. Trail
+// bytes that look like a fold's bytes do not count.
+TEST(TextTest, ComparedFormNeedsNoFold) {
+  struct Case {
+    std::string text;
+    bool compared;
+  } cases[] = {
+      {"", true},
+      {"ABC 1+2=?", true},
+      {"pH", false},
+      {"\xb1\xb1\xbe\xa9", true},  // 北京
+      {"\xe8\xa1\xb0\xa1", true},  // 琛啊: trail bytes A1
+      {concatText("a", kMin), false},
+      {concatText(kMin, "x"), false},
+      {"\xa3\xc1", false},  // Ａ
+      {"\xa1\xa1", false},  // the ideographic space
+      {"A\xa3", true},      // a lone lead byte at the end stays
+      {"\x81"
+       "a",
+       true},  // "a" as a trail byte
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(isComparedForm(c.text), c.compared);
+    if (c.compared) {
+      EXPECT_EQ(normalizeQuestion(c.text), c.text);
+      EXPECT_EQ(normalizeAnswer(c.text), c.text);
+    }
   }
 }
 
