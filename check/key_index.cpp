@@ -34,8 +34,16 @@ KeyIndex::KeyIndex(std::span<const std::string_view> questions,
   const size_t slotCount = std::bit_ceil(2 * questions.size() + 2);
   reserveOnHugePages(slots_, slotCount);
   slots_.resize(slotCount);
+  const size_t mask = slotCount - 1;
+  reserveOnHugePages(questions_, questions.size() + 1);
   questions_.push_back({});
-  for (const std::string_view text : questions) {
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < std::min(questions.size(), kAhead); ++i) {
+    prefetchBytes(&slots_[hashOf(questions[i]) & mask]);
+  }
+  for (size_t i = 0; i < questions.size(); ++i) {
+    if (i + kAhead < questions.size()) prefetchBytes(&slots_[hashOf(questions[i + kAhead]) & mask]);
+    const std::string_view text = questions[i];
     const size_t hash = hashOf(text);
     Slot& slot = slots_[findSlot(text, hash)];
     if (slot.hashTag != 0) continue;
@@ -44,16 +52,15 @@ KeyIndex::KeyIndex(std::span<const std::string_view> questions,
     slot.question = static_cast<uint32_t>(questions_.size() - 1);
   }
 
-  // The key lines are looked up a few lines ahead of their turn, so that their slots
-  // are in the cache when they are placed: the table is far larger than the cache, and
-  // every look-up would otherwise wait for memory.
-  constexpr size_t kAhead = 8;
+  // Each key line is looked up in stages ahead of its turn (see prefetchSlot): its slot
+  // 16 lines ahead, the question the slot names 8 ahead, that question's bytes 4 ahead.
+  constexpr size_t kRing = 16, kQuestionAhead = 8, kBytesAhead = 4;
   struct Ahead {
     Text made;  // the compared form, when it differs from the line's field
     std::string_view key;
     size_t hash = 0;
   };
-  std::array<Ahead, kAhead> ahead;
+  std::array<Ahead, kRing> ahead;
   auto prepare = [&](size_t line, Ahead& into) {
     const std::string_view field = firstField(keyLines[line], bankSeparator);
     if (isComparedForm(field)) {
@@ -63,17 +70,33 @@ KeyIndex::KeyIndex(std::span<const std::string_view> questions,
       into.key = into.made;
     }
     into.hash = hashOf(into.key);
-    prefetchBytes(&slots_[into.hash & (slots_.size() - 1)]);
+    prefetchSlot(into.hash);
+  };
+  // The question in the first slot the hash leads to, when its tag matches: nearly
+  // always the one that holds it.
+  auto slotQuestion = [&](const Ahead& of) -> const std::string_view* {
+    const Slot& slot = slots_[of.hash & mask];
+    return slot.hashTag == tagOf(of.hash) ? &questions_[slot.question] : nullptr;
   };
   const size_t count = keyLines.size();
-  for (size_t line = 0; line < std::min(count, kAhead); ++line) prepare(line, ahead[line]);
+  for (size_t line = 0; line < std::min(count, kRing); ++line) prepare(line, ahead[line]);
 
   nextLines_.assign(count + 1, 0);
   // The last line found so far for each question, while the chains are made: kept out
   // of the slots, which live on and are many.
   std::vector<int32_t> lastLines(questions_.size(), 0);
   for (size_t line = 0; line < count; ++line) {
-    Ahead& current = ahead[line % kAhead];
+    if (line + kQuestionAhead < count) {
+      if (const std::string_view* q = slotQuestion(ahead[(line + kQuestionAhead) % kRing])) {
+        prefetchBytes(q);
+      }
+    }
+    if (line + kBytesAhead < count) {
+      if (const std::string_view* q = slotQuestion(ahead[(line + kBytesAhead) % kRing])) {
+        prefetchBytes(q->data());
+      }
+    }
+    Ahead& current = ahead[line % kRing];
     if (!keyLines[line].empty()) {
       Slot& slot = slots_[findSlot(current.key, current.hash)];
       const auto number = static_cast<int32_t>(line + 1);
@@ -86,7 +109,7 @@ KeyIndex::KeyIndex(std::span<const std::string_view> questions,
         lastLines[slot.question] = number;
       }
     }
-    if (line + kAhead < count) prepare(line + kAhead, current);
+    if (line + kRing < count) prepare(line + kRing, current);
   }
 }
 
@@ -100,8 +123,22 @@ size_t KeyIndex::findSlot(std::string_view text, size_t hash) const {
   }
 }
 
-int32_t KeyIndex::firstLine(std::string_view text) const {
-  return slots_[findSlot(text, hashOf(text))].firstLine;
+int32_t KeyIndex::firstLine(std::string_view text) const { return firstLine(text, hashOf(text)); }
+
+size_t KeyIndex::hash(std::string_view question) { return hashOf(question); }
+
+void KeyIndex::prefetchSlot(size_t hash) const {
+  prefetchBytes(&slots_[hash & (slots_.size() - 1)]);
+}
+
+int32_t KeyIndex::firstLine(std::string_view question, size_t hash) const {
+  return slots_[findSlot(question, hash)].firstLine;
+}
+
+void KeyIndex::prefetchNextLine(int32_t line) const {
+  if (line >= 1 && static_cast<size_t>(line) < nextLines_.size()) {
+    prefetchBytes(&nextLines_[static_cast<size_t>(line)]);
+  }
 }
 
 int32_t KeyIndex::nextLine(int32_t line) const {

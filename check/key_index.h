@@ -37,11 +37,20 @@ class KeyIndex {
   // is not in the index). Example: with the key above, nextLine(1) == 3, nextLine(3) == 0.
   int32_t nextLine(int32_t line) const;
 
+  // For walks that look up many questions: the table is far larger than the cache, so
+  // such a walk hashes a question a few steps before its turn and asks for its slot,
+  // then for what the slot leads to, and finds everything at hand when it gets there.
+  static size_t hash(std::string_view question);
+  void prefetchSlot(size_t hash) const;
+  // firstLine with the hash made already.
+  int32_t firstLine(std::string_view question, size_t hash) const;
+  void prefetchNextLine(int32_t line) const;
+
  private:
   // One slot of the open-addressing table: one question of the sheet.
   struct Slot {
     uint32_t hashTag = 0;   // high bits of the question's hash; 0: empty slot
-    uint32_t question = 0;  // its number in questionEnds_
+    uint32_t question = 0;  // its number in questions_
     int32_t firstLine = 0;  // 0: no key line yet
   };
 

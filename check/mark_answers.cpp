@@ -19,6 +19,7 @@
 #include "core/list.h"
 #include "core/memory_hint.h"
 #include "core/number.h"
+#include "core/prefetch.h"
 #include "core/texts.h"
 
 namespace drill {
@@ -324,24 +325,70 @@ SheetMarks markSheet(std::string_view sheetText, std::string_view keyText,
   SheetMarks marks;
   marks.questions = QuestionMarks(keyText);
   marks.questions.reserve(questionCount);
-  LineCutter cutter(settings);
+
+  // The pairs are cut a few ahead of their turn, so that what they lead to in the index
+  // and the key is fetched while earlier ones are marked (see KeyIndex::prefetchSlot):
+  // the slot 8 pairs ahead, the key line's view and chain 4 ahead, its bytes 2 ahead.
+  constexpr size_t kRing = 8, kLineAhead = 4, kBytesAhead = 2;
+  struct Pending {
+    explicit Pending(const Settings& s) : cutter(s) {}
+    LineCutter cutter;
+    std::string_view optionLine;
+    QuestionCut cut;
+    size_t hash = 0;
+    int32_t firstLine = -1;  // -1: not looked up yet
+  };
+  std::vector<Pending> ring(kRing, Pending(settings));
+  LineWalk walk(sheetText);
+  size_t cutCount = 0;
+  auto cutNext = [&]() {
+    std::string_view questionLine, optionLine;
+    if (!walk.next(questionLine) || !walk.next(optionLine)) return false;
+    Pending& p = ring[cutCount % kRing];
+    ++cutCount;
+    p.optionLine = optionLine;
+    p.cut = p.cutter.cut(questionLine, cutCount);
+    p.hash = KeyIndex::hash(p.cut.key);
+    p.firstLine = -1;
+    index.prefetchSlot(p.hash);
+    return true;
+  };
+  auto lookUp = [&](Pending& p) {
+    if (p.firstLine < 0) p.firstLine = index.firstLine(p.cut.key, p.hash);
+    return p.firstLine;
+  };
+  while (cutCount < kRing && cutNext()) {
+  }
+
   Options options;
   std::array<std::string_view, 2> fields;
-  forEachPair(sheetText, [&](size_t n, std::string_view questionLine, std::string_view optionLine) {
-    const QuestionCut cut = cutter.cut(questionLine, n);
+  for (size_t done = 0; done < cutCount; ++done) {
+    if (done + kLineAhead < cutCount) {
+      if (const int32_t k = lookUp(ring[(done + kLineAhead) % kRing]); k > 0) {
+        prefetchBytes(&keyLines[static_cast<size_t>(k - 1)]);
+        index.prefetchNextLine(k);
+      }
+    }
+    if (done + kBytesAhead < cutCount) {
+      if (const int32_t k = lookUp(ring[(done + kBytesAhead) % kRing]); k > 0) {
+        prefetchBytes(keyLines[static_cast<size_t>(k - 1)].data());
+      }
+    }
+    Pending& p = ring[done % kRing];
+    const QuestionCut& cut = p.cut;
     QuestionMark mark;
     mark.number = cut.number;
     mark.question = cut.question;
     mark.answer = cut.answer;
     const Text comparableAnswer = comparableLetter(cut.answer);
     bool optionsRead = false;  // read once, on the first matching key line
-    for (int32_t k = index.firstLine(cut.key); k != 0; k = index.nextLine(k)) {
+    for (int32_t k = lookUp(p); k != 0; k = index.nextLine(k)) {
       const size_t fieldCount =
           splitTextInto(keyLines[static_cast<size_t>(k - 1)], settings.separator, fields);
       const std::string_view correctAnswer = fieldCount >= 2 ? fields[1] : std::string_view();
       if (correctAnswer.empty()) continue;
       if (!optionsRead) {
-        readOptions(optionLine, settings, options);
+        readOptions(p.optionLine, settings, options);
         optionsRead = true;
       }
       const int32_t option = findAnswerOption(options, correctAnswer, settings.letters);
@@ -357,11 +404,13 @@ SheetMarks markSheet(std::string_view sheetText, std::string_view keyText,
       mark.outcome = mark.answer.empty() ? Outcome::Blank : Outcome::Wrong;
       break;
     }
-    if (optionsRead)
+    if (optionsRead) {
       mark.chosenOption = chosenOptionText(options, comparableAnswer, comparableLetters);
+    }
     marks.questions.push_back(mark);
-    return true;
-  });
+    // The marked pair's place in the ring takes the next pair.
+    cutNext();
+  }
   marks.header = reviewHeader(marks.questions);
   return marks;
 }
