@@ -260,13 +260,14 @@ void readOptions(std::string_view optionLine, const Settings& settings, Options&
     options.foldedLine = normalizeAnswer(optionLine);
     folded = options.foldedLine;
   }
+  const bool foldedIsLine = folded.data() == optionLine.data();
   for (int32_t i = 0; i < options.count; ++i) {
-    const Text& label = settings.labels.items()[static_cast<size_t>(i)];
-    options.raw[static_cast<size_t>(i)] =
-        label.empty() || findText(optionLine, label) < 1
-            ? std::nullopt
-            : std::optional(textBetweenView(optionLine, label, kTwoBlanks));
-    options.folded[static_cast<size_t>(i)] = textBetweenView(folded, label, kTwoBlanks);
+    const auto at = static_cast<size_t>(i);
+    const Text& label = settings.labels.items()[at];
+    const int32_t labelAt = findText(optionLine, label);
+    const std::string_view inLine = textBetweenFound(optionLine, labelAt, label.size(), kTwoBlanks);
+    options.raw[at] = label.empty() || labelAt < 1 ? std::nullopt : std::optional(inLine);
+    options.folded[at] = foldedIsLine ? inLine : textBetweenView(folded, label, kTwoBlanks);
   }
 }
 
@@ -362,6 +363,7 @@ SheetMarks markSheet(std::string_view sheetText, std::string_view keyText,
 
   Options options;
   std::array<std::string_view, 2> fields;
+  Text madeAnswer;
   for (size_t done = 0; done < cutCount; ++done) {
     if (done + kLineAhead < cutCount) {
       if (const int32_t k = lookUp(ring[(done + kLineAhead) % kRing]); k > 0) {
@@ -380,7 +382,9 @@ SheetMarks markSheet(std::string_view sheetText, std::string_view keyText,
     mark.number = cut.number;
     mark.question = cut.question;
     mark.answer = cut.answer;
-    const Text comparableAnswer = comparableLetter(cut.answer);
+    // Nearly always a letter already in the form letters are compared in.
+    const std::string_view comparableAnswer =
+        isComparedForm(cut.answer) ? cut.answer : (madeAnswer = comparableLetter(cut.answer));
     bool optionsRead = false;  // read once, on the first matching key line
     for (int32_t k = lookUp(p); k != 0; k = index.nextLine(k)) {
       const size_t fieldCount =
@@ -417,7 +421,13 @@ SheetMarks markSheet(std::string_view sheetText, std::string_view keyText,
 
 }  // namespace
 
-void QuestionMarks::reserve(size_t count) { reserveOnHugePages(entries_, count); }
+void QuestionMarks::reserve(size_t count) {
+  reserveOnHugePages(entries_, count);
+  // Room for the usual short texts (a number, a letter and the letter's option), so
+  // that they are not copied as they grow; untouched room costs no memory.
+  texts_.reserve(count * 24);
+  preferHugePages(texts_.data(), texts_.capacity());
+}
 
 void QuestionMarks::push_back(const QuestionMark& mark) {
   Entry entry;

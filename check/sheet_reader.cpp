@@ -14,6 +14,11 @@ Text textBetween(std::string_view text, std::string_view first, std::string_view
 
 std::string_view textBetweenView(std::string_view text, std::string_view first,
                                  std::string_view second) {
+  return textBetweenFound(text, findText(text, first), first.size(), second);
+}
+
+std::string_view textBetweenFound(std::string_view text, int32_t firstAt, size_t firstLength,
+                                  std::string_view second) {
   // Kept as plain position arithmetic: a missing delimiter yields -1, and the results of
   // that (see the header) are what edited sheets depend on. midText's rules, as views.
   auto mid = [](std::string_view of, int64_t start, int64_t length) {
@@ -22,8 +27,7 @@ std::string_view textBetweenView(std::string_view text, std::string_view first,
     const int64_t last = std::min(start + length - 1, n);
     return of.substr(static_cast<size_t>(start - 1), static_cast<size_t>(last - start + 1));
   };
-  const int64_t p = findText(text, first);
-  const int64_t start = p + textLength(first);
+  const int64_t start = int64_t{firstAt} + static_cast<int64_t>(firstLength);
   const std::string_view rest = mid(text, start, textLength(text));
   const int64_t q = findText(rest, second);
   return mid(rest, 1, q - 1);

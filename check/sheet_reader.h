@@ -23,6 +23,10 @@ Text textBetween(std::string_view text, std::string_view first, std::string_view
 // The same cut as a view into `text`.
 std::string_view textBetweenView(std::string_view text, std::string_view first,
                                  std::string_view second);
+// The same when findText(text, first) is known already: `firstAt`, with `first` being
+// `firstLength` bytes long.
+std::string_view textBetweenFound(std::string_view text, int32_t firstAt, size_t firstLength,
+                                  std::string_view second);
 
 // A question line made ready for cutting: converted to half width, its first colon
 // (ASCII or full width) replaced by `bankSeparator`, and the last `leftWrap` and the last
