@@ -6,13 +6,16 @@
 #   bash bench/compare_with_shuf.sh [LINES] [BUILD_DIR]
 #
 # LINES defaults to 1,000,000 (a bank of about 61 MB); BUILD_DIR to build/bench, where
-# pipeline_driver is built in Release when it is missing. Every file lives in a temporary
-# folder that is removed at the end. Prints numbers; asserts nothing.
+# pipeline_driver is built in Release when it is missing. Every step, shuf's included,
+# runs RUNS times (default 3) and the fastest run counts, so that a busy moment of a
+# shared machine does not decide the ratio. Every file lives in a temporary folder that
+# is removed at the end. Prints numbers; asserts nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 lines=${1:-1000000}
 build=${2:-build/bench}
+runs=${RUNS:-3}
 driver="$build/bench/pipeline_driver"
 
 if [ ! -x "$driver" ]; then
@@ -34,12 +37,25 @@ sheet="$work/sheet.txt"
 answered="$work/answered.txt"
 
 # Runs a command under GNU time and prints "seconds peak_KB".
-timed() {
+timed_once() {
   /usr/bin/time -f '%e %M' -o "$work/time" "$@" >"$work/out" 2>"$work/err" || {
     cat "$work/err" >&2
     exit 1
   }
   cat "$work/time"
+}
+
+# The fastest of $runs runs, with its peak; BEFORE_EACH, when set, runs before each.
+timed() {
+  local best="" result
+  for ((run = 0; run < runs; run++)); do
+    if [ -n "${BEFORE_EACH:-}" ]; then eval "$BEFORE_EACH"; fi
+    result=$(timed_once "$@")
+    if [ -z "$best" ] || awk -v a="${result% *}" -v b="${best% *}" 'BEGIN { exit !(a < b) }'; then
+      best=$result
+    fi
+  done
+  echo "$best"
 }
 
 "$driver" make-bank "$lines" "$bank"
@@ -53,9 +69,10 @@ generated=$(cat "$work/out")
 result=$(timed "$driver" report "$bank")
 read -r report_s report_kb <<<"$result"
 sheet_bytes=$(stat -c %s "$sheet")
-"$driver" answer "$bank" "$sheet" "$answered"
-answered_bytes=$(stat -c %s "$answered")
-result=$(timed "$driver" mark "$bank" "$answered")
+"$driver" answer "$bank" "$sheet" "$work/unmarked.txt"
+answered_bytes=$(stat -c %s "$work/unmarked.txt")
+# Each run marks the same unmarked sheet: a marked one would be left alone.
+result=$(BEFORE_EACH='cp "$work/unmarked.txt" "$answered"' timed "$driver" mark "$bank" "$answered")
 read -r mark_s mark_kb <<<"$result"
 marked=$(cat "$work/out")
 
@@ -63,7 +80,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
 
 echo "bank: $lines lines, $bank_bytes bytes"
 echo "sheet: $sheet_bytes bytes, $generated; answered sheet marked: $marked"
-echo "                          seconds  peak KB"
+echo "best of $runs runs           seconds  peak KB"
 printf 'shuf                      %7s  %7s\n' "$shuf_s" "$shuf_kb"
 printf 'import + whole-bank sheet %7s  %7s\n' "$sheet_s" "$sheet_kb"
 printf 'import report alone       %7s  %7s\n' "$report_s" "$report_kb"
