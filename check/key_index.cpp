@@ -30,31 +30,47 @@ uint32_t tagOf(size_t hash) { return static_cast<uint32_t>(hash >> 32) | 1u; }
 }  // namespace
 
 KeyIndex::KeyIndex(std::span<const std::string_view> questions,
-                   std::span<const std::string_view> keyLines, std::string_view bankSeparator) {
-  const size_t slotCount = std::bit_ceil(2 * questions.size() + 2);
+                   std::span<const std::string_view> keyLines, std::string_view bankSeparator)
+    : KeyIndex(questions.size()) {
+  for (const std::string_view question : questions) addQuestion(question, hash(question));
+  indexKey(keyLines, bankSeparator);
+}
+
+KeyIndex::KeyIndex(size_t questions) {
+  reserveOnHugePages(questions_, questions + 1);
+  questions_.push_back({});
+  makeSlots(std::bit_ceil(2 * questions + 2));
+}
+
+void KeyIndex::makeSlots(size_t slotCount) {
+  std::vector<Slot>().swap(slots_);
   reserveOnHugePages(slots_, slotCount);
   slots_.resize(slotCount);
-  const size_t mask = slotCount - 1;
-  reserveOnHugePages(questions_, questions.size() + 1);
-  questions_.push_back({});
-  constexpr size_t kAhead = 8;
-  for (size_t i = 0; i < std::min(questions.size(), kAhead); ++i) {
-    prefetchBytes(&slots_[hashOf(questions[i]) & mask]);
-  }
-  for (size_t i = 0; i < questions.size(); ++i) {
-    if (i + kAhead < questions.size()) prefetchBytes(&slots_[hashOf(questions[i + kAhead]) & mask]);
-    const std::string_view text = questions[i];
-    const size_t hash = hashOf(text);
-    Slot& slot = slots_[findSlot(text, hash)];
-    if (slot.hashTag != 0) continue;
-    questions_.push_back(text);
+  for (uint32_t number = 1; number < questions_.size(); ++number) {
+    const std::string_view question = questions_[number];
+    const size_t hash = hashOf(question);
+    Slot& slot = slots_[findSlot(question, hash)];
     slot.hashTag = tagOf(hash);
-    slot.question = static_cast<uint32_t>(questions_.size() - 1);
+    slot.question = number;
   }
+}
 
+void KeyIndex::addQuestion(std::string_view question, size_t hash) {
+  Slot& slot = slots_[findSlot(question, hash)];
+  if (slot.hashTag != 0) return;
+  questions_.push_back(question);
+  slot.hashTag = tagOf(hash);
+  slot.question = static_cast<uint32_t>(questions_.size() - 1);
+  // At most half full, so that probes stay short.
+  if (2 * questions_.size() > slots_.size()) makeSlots(2 * slots_.size());
+}
+
+void KeyIndex::indexKey(std::span<const std::string_view> keyLines,
+                        std::string_view bankSeparator) {
+  const size_t mask = slots_.size() - 1;
   // Each key line is looked up in stages ahead of its turn (see prefetchSlot): its slot
-  // 16 lines ahead, the question the slot names 8 ahead, that question's bytes 4 ahead.
-  constexpr size_t kRing = 16, kQuestionAhead = 8, kBytesAhead = 4;
+  // 32 lines ahead, the question the slot names 16 ahead, that question's bytes 8 ahead.
+  constexpr size_t kRing = 32, kQuestionAhead = 16, kBytesAhead = 8;
   struct Ahead {
     Text made;  // the compared form, when it differs from the line's field
     std::string_view key;

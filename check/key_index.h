@@ -28,6 +28,14 @@ class KeyIndex {
   KeyIndex(std::span<const std::string_view> questions, std::span<const std::string_view> keyLines,
            std::string_view bankSeparator);
 
+  // The same in steps, for a walk that finds the questions one by one: room for about
+  // `questions` of them (more only cost a rebuild), each question added, then the key.
+  explicit KeyIndex(size_t questions);
+  // `question` is in normal form and must outlive the index; `hash` is hash(question).
+  void addQuestion(std::string_view question, size_t hash);
+  // Once, after the last question.
+  void indexKey(std::span<const std::string_view> keyLines, std::string_view bankSeparator);
+
   // The first key line (1-based) whose normalised question equals `question`, or 0 (also
   // for a question that was not among those indexed).
   // Example: indexing {"Q"} in the key {"q//a", "", "Q//b"}, firstLine("Q") == 1.
@@ -57,6 +65,8 @@ class KeyIndex {
   // The slot of `text` (hashed to `hash`): the one that holds it, or the empty one where
   // it would go.
   size_t findSlot(std::string_view text, size_t hash) const;
+  // A table of `slotCount` slots (a power of two) holding the questions so far.
+  void makeSlots(size_t slotCount);
 
   // Flat arrays rather than a node-based map: a look-up per key line must stay cheap.
   std::vector<std::string_view> questions_;  // the distinct questions, from 1 (0 unused)

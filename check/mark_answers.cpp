@@ -173,6 +173,8 @@ class LineCutter {
 };
 
 // The lines of a text one after another, by splitLineViews' rules, without a list.
+// Sheets are read two at a time: a question line and the option line under it; a last
+// line without a partner is no pair.
 class LineWalk {
  public:
   explicit LineWalk(std::string_view text) : text_(text) {}
@@ -196,51 +198,62 @@ class LineWalk {
   size_t at_ = 0;
 };
 
-// The question pairs of a sheet: a question line and the option line under it; a last
-// line without a partner is no pair.
-template <typename Visit>
-void forEachPair(std::string_view sheetText, Visit&& visit) {
+// Whether a sheet carries a review header. The first line is checked before every pair
+// in its current form, which after the first pair is the rewritten (half-width) line:
+// a full-width "，" in the mark is caught from the second pair on. It does not change
+// after that, so the checks before the first two pairs decide.
+bool isReviewed(std::string_view sheetText, const Settings& settings) {
   LineWalk walk(sheetText);
-  std::string_view questionLine, optionLine;
-  for (size_t n = 1; walk.next(questionLine) && walk.next(optionLine); ++n) {
-    if (!visit(n, questionLine, optionLine)) return;
-  }
+  std::array<std::string_view, 4> lines;
+  size_t count = 0;
+  while (count < lines.size() && walk.next(lines[count])) ++count;
+  if (count >= 2 && findText(lines[0], texts::reviewMark) != -1) return true;
+  return count >= 4 && findText(rewriteQuestionLine(lines[0], settings.separator, settings.leftWrap,
+                                                    settings.rightWrap),
+                                texts::reviewMark) != -1;
 }
 
-// The first walk over a sheet: whether it is reviewed already, and the questions it
-// asks in compared form.
-struct AskedQuestions {
-  bool alreadyReviewed = false;
-  std::vector<std::string_view> keys;  // views into the sheet or into `made`
-  std::deque<Text> made;               // keys that are not in the sheet as they stand
-};
+// Question pairs a text can hold at most: one for every two lines.
+size_t mostPairs(std::string_view text) {
+  return (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1) / 2;
+}
 
-AskedQuestions askedQuestions(std::string_view sheetText, const Settings& settings) {
-  AskedQuestions asked;
-  LineCutter cutter(settings);
-  // The first line is checked before every pair in its current form, which after the
-  // first pair is the rewritten (half-width) line: a full-width "，" in the mark is
-  // caught from the second pair on.
-  // It does not change after that, so checking before the second pair does for the rest.
-  forEachPair(sheetText, [&](size_t n, std::string_view questionLine, std::string_view) {
-    if (n <= 2) {
-      std::string_view firstLine;
-      LineWalk(sheetText).next(firstLine);
-      const Text current = n == 1 ? Text(firstLine)
-                                  : rewriteQuestionLine(firstLine, settings.separator,
-                                                        settings.leftWrap, settings.rightWrap);
-      if (findText(current, texts::reviewMark) != -1) {
-        asked = AskedQuestions{true, {}, {}};
-        return false;
-      }
-    }
-    const QuestionCut cut = cutter.cut(questionLine, n);
-    const bool inSheet = cut.key.data() >= sheetText.data() &&
-                         cut.key.data() + cut.key.size() <= sheetText.data() + sheetText.size();
-    asked.keys.push_back(inSheet ? cut.key : std::string_view(asked.made.emplace_back(cut.key)));
+// The first walk over a sheet: every question it asks goes into `index`, in compared
+// form, as a view into the sheet or, when it is not in the sheet as it stands, into
+// `made`. Each pair is cut a few ahead of its turn so that its slot is fetched in time.
+// Gives the number of pairs.
+size_t addAskedQuestions(std::string_view sheetText, const Settings& settings, KeyIndex& index,
+                         std::deque<Text>& made) {
+  constexpr size_t kRing = 8;
+  struct Ahead {
+    explicit Ahead(const Settings& s) : cutter(s) {}
+    LineCutter cutter;
+    std::string_view key;
+    size_t hash = 0;
+  };
+  std::vector<Ahead> ring(kRing, Ahead(settings));
+  LineWalk walk(sheetText);
+  size_t cutCount = 0;
+  auto cutNext = [&]() {
+    std::string_view questionLine, optionLine;
+    if (!walk.next(questionLine) || !walk.next(optionLine)) return false;
+    Ahead& a = ring[cutCount % kRing];
+    ++cutCount;
+    a.key = a.cutter.cut(questionLine, cutCount).key;
+    a.hash = KeyIndex::hash(a.key);
+    index.prefetchSlot(a.hash);
     return true;
-  });
-  return asked;
+  };
+  while (cutCount < kRing && cutNext()) {
+  }
+  for (size_t done = 0; done < cutCount; ++done) {
+    const Ahead& a = ring[done % kRing];
+    const bool inSheet = a.key.data() >= sheetText.data() &&
+                         a.key.data() + a.key.size() <= sheetText.data() + sheetText.size();
+    index.addQuestion(inSheet ? a.key : std::string_view(made.emplace_back(a.key)), a.hash);
+    cutNext();
+  }
+  return cutCount;
 }
 
 // The option texts under the first four labels, as they stand and folded: views into
@@ -429,55 +442,76 @@ void QuestionMarks::reserve(size_t count) {
   preferHugePages(texts_.data(), texts_.capacity());
 }
 
+namespace {
+
+void appendLength(Text& out, size_t length) {
+  for (; length >= 0x80; length >>= 7) out.push_back(static_cast<char>(0x80 | (length & 0x7F)));
+  out.push_back(static_cast<char>(length));
+}
+
+size_t readLength(std::string_view in, size_t& at) {
+  size_t length = 0;
+  for (unsigned shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(in[at++]);
+    length |= static_cast<size_t>(byte & 0x7F) << shift;
+    if (byte < 0x80) return length;
+  }
+}
+
+}  // namespace
+
 void QuestionMarks::push_back(const QuestionMark& mark) {
   Entry entry;
   entry.texts = texts_.size();
-  entry.questionIsKeyQuestion = mark.keyLine != 0 && mark.question == mark.keyQuestion;
-  entry.chosenIsCorrectAnswer =
-      mark.keyLine != 0 && !mark.chosenOption.empty() && mark.chosenOption == mark.correctAnswer;
-  for (std::string_view text :
-       {mark.number, entry.questionIsKeyQuestion ? std::string_view() : mark.question, mark.answer,
-        mark.rightLetter, entry.chosenIsCorrectAnswer ? std::string_view() : mark.chosenOption}) {
-    texts_ += text;
-  }
-  entry.numberLength = static_cast<uint32_t>(mark.number.size());
-  entry.questionLength = static_cast<uint32_t>(mark.question.size());
-  entry.answerLength = static_cast<uint32_t>(mark.answer.size());
-  entry.rightLetterLength = static_cast<uint32_t>(mark.rightLetter.size());
-  entry.chosenLength = static_cast<uint32_t>(mark.chosenOption.size());
   entry.keyLine = mark.keyLine;
   entry.outcome = mark.outcome;
-  if (mark.keyLine != 0) {
+  const bool inKey = mark.keyLine != 0;
+  entry.questionIsKeyQuestion = inKey && mark.question == mark.keyQuestion;
+  entry.chosenIsCorrectAnswer =
+      inKey && !mark.chosenOption.empty() && mark.chosenOption == mark.correctAnswer;
+  auto append = [&](std::string_view text) {
+    appendLength(texts_, text.size());
+    texts_ += text;
+  };
+  append(mark.number);
+  if (!entry.questionIsKeyQuestion) append(mark.question);
+  append(mark.answer);
+  append(mark.rightLetter);
+  if (!entry.chosenIsCorrectAnswer) append(mark.chosenOption);
+  if (inKey) {
     entry.keyQuestion = static_cast<uint64_t>(mark.keyQuestion.data() - key_);
-    entry.keyQuestionLength = static_cast<uint32_t>(mark.keyQuestion.size());
-    entry.correctAnswerOffset =
-        static_cast<uint32_t>(mark.correctAnswer.data() - mark.keyQuestion.data());
-    entry.correctAnswerLength = static_cast<uint32_t>(mark.correctAnswer.size());
+    appendLength(texts_, mark.keyQuestion.size());
+    appendLength(texts_, static_cast<size_t>(mark.correctAnswer.data() - mark.keyQuestion.data()));
+    appendLength(texts_, mark.correctAnswer.size());
   }
   entries_.push_back(entry);
 }
 
 QuestionMark QuestionMarks::operator[](size_t i) const {
   const Entry& entry = entries_[i];
-  QuestionMark mark;
+  const std::string_view texts = texts_;
   size_t at = entry.texts;
-  auto take = [&](uint32_t length) {
-    const std::string_view text = std::string_view(texts_).substr(at, length);
+  auto take = [&] {
+    const size_t length = readLength(texts, at);
+    const std::string_view text = texts.substr(at, length);
     at += length;
     return text;
   };
-  mark.number = take(entry.numberLength);
-  if (!entry.questionIsKeyQuestion) mark.question = take(entry.questionLength);
-  mark.answer = take(entry.answerLength);
-  mark.rightLetter = take(entry.rightLetterLength);
-  if (!entry.chosenIsCorrectAnswer) mark.chosenOption = take(entry.chosenLength);
+  QuestionMark mark;
+  mark.number = take();
+  if (!entry.questionIsKeyQuestion) mark.question = take();
+  mark.answer = take();
+  mark.rightLetter = take();
+  if (!entry.chosenIsCorrectAnswer) mark.chosenOption = take();
   mark.outcome = entry.outcome;
   mark.keyLine = entry.keyLine;
   if (entry.keyLine != 0) {
     const char* keyQuestion = key_ + entry.keyQuestion;
-    mark.keyQuestion = std::string_view(keyQuestion, entry.keyQuestionLength);
-    mark.correctAnswer =
-        std::string_view(keyQuestion + entry.correctAnswerOffset, entry.correctAnswerLength);
+    const size_t questionLength = readLength(texts, at);
+    const size_t answerOffset = readLength(texts, at);
+    const size_t answerLength = readLength(texts, at);
+    mark.keyQuestion = std::string_view(keyQuestion, questionLength);
+    mark.correctAnswer = std::string_view(keyQuestion + answerOffset, answerLength);
     if (entry.questionIsKeyQuestion) mark.question = mark.keyQuestion;
     if (entry.chosenIsCorrectAnswer) mark.chosenOption = mark.correctAnswer;
   }
@@ -511,30 +545,21 @@ std::vector<SheetMarks> markClass(std::string_view keyText,
                                   std::span<const std::string_view> keyLines,
                                   std::span<const std::string_view> sheetTexts,
                                   const Settings& settings) {
-  std::vector<AskedQuestions> asked;
-  asked.reserve(sheetTexts.size());
-  for (std::string_view text : sheetTexts) asked.push_back(askedQuestions(text, settings));
-
   // The key is read and indexed once for the whole class, for the questions it asks.
-  std::vector<std::string_view> allKeys;
-  std::span<const std::string_view> keys;
-  if (asked.size() == 1) {
-    keys = asked.front().keys;
-  } else {
-    for (const AskedQuestions& sheet : asked) {
-      allKeys.insert(allKeys.end(), sheet.keys.begin(), sheet.keys.end());
-    }
-    keys = allKeys;
+  std::vector<bool> reviewed;
+  size_t most = 0;
+  for (std::string_view text : sheetTexts) {
+    reviewed.push_back(isReviewed(text, settings));
+    if (!reviewed.back()) most += mostPairs(text);
   }
-  const KeyIndex index(keys, keyLines, settings.separator);
-  // The index keeps the distinct questions; the lists it was made from can go, though
-  // the keys they made (asked[s].made) must stay for it.
+  KeyIndex index(most);
+  std::deque<Text> made;  // questions the index holds that are not in a sheet as they stand
   std::vector<size_t> questionCounts;
-  for (AskedQuestions& sheet : asked) {
-    questionCounts.push_back(sheet.keys.size());
-    std::vector<std::string_view>().swap(sheet.keys);
+  for (size_t s = 0; s < sheetTexts.size(); ++s) {
+    questionCounts.push_back(reviewed[s] ? 0
+                                         : addAskedQuestions(sheetTexts[s], settings, index, made));
   }
-  std::vector<std::string_view>().swap(allKeys);
+  index.indexKey(keyLines, settings.separator);
 
   std::vector<Text> comparableLetters;
   for (const Text& letter : settings.letters.items()) {
@@ -543,7 +568,7 @@ std::vector<SheetMarks> markClass(std::string_view keyText,
   std::vector<SheetMarks> marks;
   marks.reserve(sheetTexts.size());
   for (size_t s = 0; s < sheetTexts.size(); ++s) {
-    if (asked[s].alreadyReviewed) {
+    if (reviewed[s]) {
       marks.emplace_back().alreadyReviewed = true;
       continue;
     }

@@ -76,12 +76,11 @@ class QuestionMarks {
   Iterator end() const { return Iterator(this, entries_.size()); }
 
  private:
+  // The lengths go into texts_ too, each in front of its text in as few bytes as it
+  // needs (seven bits a byte): a mark's entry stays at 24 bytes.
   struct Entry {
-    uint64_t texts = 0;        // where its sheet-side texts start in texts_
+    uint64_t texts = 0;        // where its lengths and sheet-side texts start in texts_
     uint64_t keyQuestion = 0;  // offset in the key
-    uint32_t numberLength = 0, questionLength = 0, answerLength = 0, rightLetterLength = 0,
-             chosenLength = 0;
-    uint32_t keyQuestionLength = 0, correctAnswerOffset = 0, correctAnswerLength = 0;
     int32_t keyLine = 0;
     Outcome outcome = Outcome::NotInKey;
     // The usual cases, stored once: the question is the key's, and the option chosen
@@ -91,7 +90,10 @@ class QuestionMarks {
   };
 
   const char* key_ = nullptr;
-  Text texts_;  // number, [question], answer, right letter, chosen option of each mark
+  // Of each mark: its number, question (unless it is the key's), answer, right letter
+  // and chosen option (unless it is the correct answer), each after its length; then the
+  // lengths that place its key fields.
+  Text texts_;
   std::vector<Entry> entries_;
 };
 
