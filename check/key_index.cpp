@@ -36,41 +36,34 @@ KeyIndex::KeyIndex(std::span<const std::string_view> questions,
   indexKey(keyLines, bankSeparator);
 }
 
-KeyIndex::KeyIndex(size_t questions) {
-  reserveOnHugePages(questions_, questions + 1);
-  questions_.push_back({});
-  makeSlots(std::bit_ceil(2 * questions + 2));
-}
+KeyIndex::KeyIndex(size_t questions) { makeSlots(std::bit_ceil(2 * questions + 2)); }
 
 void KeyIndex::makeSlots(size_t slotCount) {
-  std::vector<Slot>().swap(slots_);
+  std::vector<Slot> old;
+  old.swap(slots_);
   reserveOnHugePages(slots_, slotCount);
   slots_.resize(slotCount);
-  for (uint32_t number = 1; number < questions_.size(); ++number) {
-    const std::string_view question = questions_[number];
-    const size_t hash = hashOf(question);
-    Slot& slot = slots_[findSlot(question, hash)];
-    slot.hashTag = tagOf(hash);
-    slot.question = number;
+  for (const Slot& question : old) {
+    if (question.hashTag == 0) continue;
+    slots_[findSlot(question.text(), hashOf(question.text()))] = question;
   }
 }
 
 void KeyIndex::addQuestion(std::string_view question, size_t hash) {
   Slot& slot = slots_[findSlot(question, hash)];
   if (slot.hashTag != 0) return;
-  questions_.push_back(question);
   slot.hashTag = tagOf(hash);
-  slot.question = static_cast<uint32_t>(questions_.size() - 1);
+  slot.length = static_cast<uint32_t>(question.size());
+  slot.data = question.data();
   // At most half full, so that probes stay short.
-  if (2 * questions_.size() > slots_.size()) makeSlots(2 * slots_.size());
+  if (2 * ++questionCount_ + 2 > slots_.size()) makeSlots(2 * slots_.size());
 }
 
 void KeyIndex::indexKey(std::span<const std::string_view> keyLines,
                         std::string_view bankSeparator) {
-  const size_t mask = slots_.size() - 1;
   // Each key line is looked up in stages ahead of its turn (see prefetchSlot): its slot
-  // 32 lines ahead, the question the slot names 16 ahead, that question's bytes 8 ahead.
-  constexpr size_t kRing = 32, kQuestionAhead = 16, kBytesAhead = 8;
+  // 16 lines ahead, the question the slot holds 8 ahead.
+  constexpr size_t kRing = 16, kBytesAhead = 8;
   struct Ahead {
     Text made;  // the compared form, when it differs from the line's field
     std::string_view key;
@@ -88,29 +81,17 @@ void KeyIndex::indexKey(std::span<const std::string_view> keyLines,
     into.hash = hashOf(into.key);
     prefetchSlot(into.hash);
   };
-  // The question in the first slot the hash leads to, when its tag matches: nearly
-  // always the one that holds it.
-  auto slotQuestion = [&](const Ahead& of) -> const std::string_view* {
-    const Slot& slot = slots_[of.hash & mask];
-    return slot.hashTag == tagOf(of.hash) ? &questions_[slot.question] : nullptr;
-  };
   const size_t count = keyLines.size();
   for (size_t line = 0; line < std::min(count, kRing); ++line) prepare(line, ahead[line]);
 
   nextLines_.assign(count + 1, 0);
-  // The last line found so far for each question, while the chains are made: kept out
-  // of the slots, which live on and are many.
-  std::vector<int32_t> lastLines(questions_.size(), 0);
+  const size_t mask = slots_.size() - 1;
   for (size_t line = 0; line < count; ++line) {
-    if (line + kQuestionAhead < count) {
-      if (const std::string_view* q = slotQuestion(ahead[(line + kQuestionAhead) % kRing])) {
-        prefetchBytes(q);
-      }
-    }
     if (line + kBytesAhead < count) {
-      if (const std::string_view* q = slotQuestion(ahead[(line + kBytesAhead) % kRing])) {
-        prefetchBytes(q->data());
-      }
+      // The first slot the hash leads to nearly always holds the question, if any does.
+      const Ahead& next = ahead[(line + kBytesAhead) % kRing];
+      const Slot& slot = slots_[next.hash & mask];
+      if (slot.hashTag == tagOf(next.hash)) prefetchBytes(slot.data);
     }
     Ahead& current = ahead[line % kRing];
     if (!keyLines[line].empty()) {
@@ -120,9 +101,9 @@ void KeyIndex::indexKey(std::span<const std::string_view> keyLines,
         if (slot.firstLine == 0) {
           slot.firstLine = number;
         } else {
-          nextLines_[static_cast<size_t>(lastLines[slot.question])] = number;
+          nextLines_[static_cast<size_t>(slot.lastLine)] = number;
         }
-        lastLines[slot.question] = number;
+        slot.lastLine = number;
       }
     }
     if (line + kRing < count) prepare(line + kRing, current);
@@ -135,7 +116,7 @@ size_t KeyIndex::findSlot(std::string_view text, size_t hash) const {
   for (size_t at = hash & mask;; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
     if (slot.hashTag == 0) return at;
-    if (slot.hashTag == tag && questions_[slot.question] == text) return at;
+    if (slot.hashTag == tag && slot.text() == text) return at;
   }
 }
 

@@ -55,11 +55,16 @@ class KeyIndex {
   void prefetchNextLine(int32_t line) const;
 
  private:
-  // One slot of the open-addressing table: one question of the sheet.
+  // One slot of the open-addressing table: one question of the sheet. The question's
+  // bytes are named from the slot itself, so that a look-up that finds the slot in the
+  // cache can compare at once.
   struct Slot {
-    uint32_t hashTag = 0;   // high bits of the question's hash; 0: empty slot
-    uint32_t question = 0;  // its number in questions_
+    uint32_t hashTag = 0;  // high bits of the question's hash; 0: empty slot
+    uint32_t length = 0;
+    const char* data = nullptr;
     int32_t firstLine = 0;  // 0: no key line yet
+    int32_t lastLine = 0;   // the last one so far, while the chains are made
+    std::string_view text() const { return {data, length}; }
   };
 
   // The slot of `text` (hashed to `hash`): the one that holds it, or the empty one where
@@ -69,9 +74,9 @@ class KeyIndex {
   void makeSlots(size_t slotCount);
 
   // Flat arrays rather than a node-based map: a look-up per key line must stay cheap.
-  std::vector<std::string_view> questions_;  // the distinct questions, from 1 (0 unused)
-  std::vector<Slot> slots_;                  // size a power of two, at most half full
-  std::vector<int32_t> nextLines_;           // by key line; 0 ends a chain
+  std::vector<Slot> slots_;  // size a power of two, at most half full
+  size_t questionCount_ = 0;
+  std::vector<int32_t> nextLines_;  // by key line; 0 ends a chain
 };
 
 }  // namespace drill
