@@ -43,8 +43,43 @@ Bytes reviewedSheetBytes(std::string_view oldBytes, std::string_view header) {
 
 namespace {
 
+// A sheet as read for marking. A code-page-936 sheet's text is a view into the file's
+// bytes, which are kept with the file's stamp: while the file is unchanged its review is
+// written from them, without reading it again. A sheet in another encoding keeps its
+// decoded text only while it is marked.
+struct ReadSheet {
+  Bytes bytes;
+  std::optional<FileStamp> stamp;  // the stamp of `bytes`; none when they are not kept
+  TextFile decoded;
+  size_t textEnd = 0;  // where the text ends in `bytes`
+
+  // Made when asked: a view kept from before a move could point into a short text's
+  // old place.
+  std::string_view text() const {
+    return stamp ? std::string_view(bytes).substr(0, textEnd) : decoded.text();
+  }
+};
+
+FileResult<ReadSheet> readSheet(const FileName& path) {
+  ReadSheet sheet;
+  FileResult<Bytes> bytes = readFileBytes(path, &sheet.stamp);
+  if (!bytes) return bytes.error();
+  if (detectEncoding(bytes.value()) == Encoding::Cp936) {
+    sheet.bytes = std::move(bytes.value());
+    sheet.textEnd = textEnd(sheet.bytes);
+    // Without a stamp the bytes are not kept: text() then reads the decoded text.
+    if (!sheet.stamp)
+      sheet.decoded = TextFile::fromBytes(std::move(sheet.bytes), LineViews::Skipped);
+  } else {
+    // Marking walks the text itself: no line views.
+    sheet.decoded = TextFile::fromBytes(std::move(bytes.value()), LineViews::Skipped);
+    sheet.stamp = std::nullopt;
+  }
+  return sheet;
+}
+
 // Writes the review of one marked sheet, unless it needs none or cannot take one.
-void settleSheet(SheetResult& result) {
+void settleSheet(SheetResult& result, const ReadSheet& sheet) {
   if (result.marks.alreadyReviewed) {
     result.status = SheetStatus::AlreadyReviewed;
     return;
@@ -54,22 +89,32 @@ void settleSheet(SheetResult& result) {
     return;
   }
   // The header goes in front of the bytes on disk now, NUL and Ctrl-Z bytes and all
-  // that follows them included, so that nothing of the sheet is lost.
-  FileResult<Bytes> old = readFileBytes(result.path);
-  if (!old) {
-    result.status = SheetStatus::Unreadable;
-    result.error = old.error();
-    return;
+  // that follows them included, so that nothing of the sheet is lost: the bytes in hand
+  // when the file is unchanged since they were read, else the file read again.
+  const Bytes* old = nullptr;
+  if (sheet.stamp) {
+    const FileResult<FileStamp> now = fileStamp(result.path);
+    if (now && now.value() == *sheet.stamp) old = &sheet.bytes;
   }
-  // Marked since it was read: the same file picked twice in this click, or under a
-  // second name through a link. It must not get a second header.
-  if (startsWithReview(old.value())) {
-    result.status = SheetStatus::AlreadyReviewed;
-    return;
+  FileResult<Bytes> reread = Bytes();
+  if (old == nullptr) {
+    reread = readFileBytes(result.path);
+    if (!reread) {
+      result.status = SheetStatus::Unreadable;
+      result.error = reread.error();
+      return;
+    }
+    // Marked since it was read: the same file picked twice in this click, or under a
+    // second name through a link. It must not get a second header.
+    if (startsWithReview(reread.value())) {
+      result.status = SheetStatus::AlreadyReviewed;
+      return;
+    }
+    old = &reread.value();
   }
   // Written in pieces: a large sheet is never held twice.
   const WriteResult written = writeFilePieces(result.path, [&](const PieceSink& sink) {
-    reviewedSheetPieces(old.value(), result.marks.header, sink);
+    reviewedSheetPieces(*old, result.marks.header, sink);
   });
   if (!written) {
     result.status = SheetStatus::Unwritable;
@@ -86,32 +131,32 @@ std::vector<SheetResult> reviewSheetFiles(const TextFile& key, std::span<const F
                                           const std::function<void(size_t settled)>& progress) {
   std::vector<SheetResult> results(sheets.size());
   // Every readable sheet is marked in one pass, so that the key is indexed once.
-  std::vector<TextFile> texts;
+  std::vector<ReadSheet> read;
   std::vector<std::string_view> views;
   std::vector<size_t> marked;  // result index of each view
   for (size_t i = 0; i < sheets.size(); ++i) {
     results[i].path = sheets[i];
-    // Marking walks the text itself: no line views.
-    FileResult<TextFile> sheet = readTextFile(sheets[i], LineViews::Skipped);
+    FileResult<ReadSheet> sheet = readSheet(sheets[i]);
     if (!sheet) {
       results[i].status = SheetStatus::Unreadable;
       results[i].error = sheet.error();
       continue;
     }
-    if (sheet.value().empty()) continue;  // Empty
-    texts.push_back(std::move(sheet.value()));
+    if (sheet.value().text().empty()) continue;  // Empty
+    read.push_back(std::move(sheet.value()));
     marked.push_back(i);
   }
-  for (const TextFile& text : texts) views.push_back(text.text());
+  for (const ReadSheet& sheet : read) views.push_back(sheet.text());
   std::vector<SheetMarks> marks = markClass(key.text(), key.lines(), views, settings);
-  texts.clear();
+  for (ReadSheet& sheet : read) sheet.decoded = TextFile();
 
   // Sheets that could not be read or were empty are settled already.
   const size_t settledBefore = sheets.size() - marked.size();
   for (size_t m = 0; m < marked.size(); ++m) {
     SheetResult& result = results[marked[m]];
     result.marks = std::move(marks[m]);
-    settleSheet(result);
+    settleSheet(result, read[m]);
+    read[m] = ReadSheet();
     if (progress) progress(settledBefore + m + 1);
   }
   return results;

@@ -143,26 +143,66 @@ WriteResult writeAtomically(const FileName& name,
 
 }  // namespace
 
-FileResult<Bytes> readFileBytes(const FileName& name) {
+namespace {
+
+FileStamp stampOf(const struct stat& st) {
+  FileStamp stamp;
+  stamp.volume = static_cast<uint64_t>(st.st_dev);
+  stamp.file = static_cast<uint64_t>(st.st_ino);
+  stamp.size = static_cast<uint64_t>(st.st_size);
+  stamp.modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  stamp.changed = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return stamp;
+}
+
+// Opens `name` for reading if it is a regular file: its descriptor and status, or why
+// not. Never waits on a FIFO.
+std::error_code openRegular(const FileName& name, int& fd, struct stat& st) {
   if (name.empty()) return errorOf(std::errc::no_such_file_or_directory);
-  // Never wait on a FIFO, and read nothing but a regular file.
-  const int fd = ::open(name.native().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  fd = ::open(name.native().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return lastError();
-  struct stat st;
   std::error_code error;
-  Bytes bytes;
   if (::fstat(fd, &st) != 0) {
     error = lastError();
   } else if (S_ISDIR(st.st_mode)) {
     error = errorOf(std::errc::is_a_directory);
   } else if (!S_ISREG(st.st_mode)) {
     error = errorOf(std::errc::invalid_argument);
-  } else if (!readToEnd(fd, st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0, bytes)) {
+  }
+  if (error) ::close(fd);
+  return error;
+}
+
+}  // namespace
+
+FileResult<Bytes> readFileBytes(const FileName& name, std::optional<FileStamp>* stamp) {
+  int fd = -1;
+  struct stat before;
+  if (const std::error_code error = openRegular(name, fd, before)) return error;
+  std::error_code error;
+  Bytes bytes;
+  if (!readToEnd(fd, before.st_size > 0 ? static_cast<size_t>(before.st_size) : 0, bytes)) {
     error = lastError();
+  } else if (stamp != nullptr) {
+    // The stamp stands for these bytes only if nothing changed while they were read.
+    struct stat after;
+    *stamp = std::nullopt;
+    if (::fstat(fd, &after) == 0 && stampOf(after) == stampOf(before) &&
+        static_cast<uint64_t>(bytes.size()) == stampOf(after).size) {
+      *stamp = stampOf(after);
+    }
   }
   ::close(fd);
   if (error) return error;
   return bytes;
+}
+
+FileResult<FileStamp> fileStamp(const FileName& name) {
+  int fd = -1;
+  struct stat st;
+  if (const std::error_code error = openRegular(name, fd, st)) return error;
+  ::close(fd);
+  return stampOf(st);
 }
 
 WriteResult writeFileBytes(const FileName& name, std::string_view bytes) {

@@ -6,7 +6,9 @@
 // depends on the process's current directory: names are used as given.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -38,10 +40,24 @@ class [[nodiscard]] FileResult {
 
 using WriteResult = FileResult<std::monostate>;
 
+// What tells whether a file has changed: which file it is, its size and the times of
+// its last changes, in the system's own units. Equal stamps mean unchanged content, as
+// far as the file system's clock can tell: two same-size writes within one of its ticks
+// (a few milliseconds) can leave the same stamp.
+struct FileStamp {
+  uint64_t volume = 0, file = 0, size = 0;
+  int64_t modified = 0, changed = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 // The whole file's bytes, NUL and 0x1A included. Fails for an empty name, a missing or
 // unreadable file, a directory (is_a_directory) and anything else that is not a regular
-// file (invalid_argument); a FIFO is never waited on.
-FileResult<Bytes> readFileBytes(const FileName& name);
+// file (invalid_argument); a FIFO is never waited on. When `stamp` is given it gets the
+// file's stamp as the bytes were read, or nullopt when the file changed meanwhile.
+FileResult<Bytes> readFileBytes(const FileName& name, std::optional<FileStamp>* stamp = nullptr);
+
+// The file's stamp now; fails as readFileBytes does.
+FileResult<FileStamp> fileStamp(const FileName& name);
 
 // Replaces the file's content with `bytes` atomically: the bytes go to a temporary file
 // in the same folder, which is flushed and renamed over the target. On any failure the

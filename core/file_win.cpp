@@ -8,7 +8,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/codepage.h"
@@ -51,6 +53,10 @@ class Handle {
   Handle& operator=(const Handle&) = delete;
 
   HANDLE get() const { return handle_; }
+  void reset(HANDLE handle) {
+    close();
+    handle_ = handle;
+  }
   bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
   // Closes now; false when closing failed (a late write error can show up here).
   bool close() {
@@ -177,18 +183,44 @@ WriteResult writeAtomically(const FileName& name,
 
 }  // namespace
 
-FileResult<Bytes> readFileBytes(const FileName& name) {
+namespace {
+
+// Opens `name` for reading if it is a file on a disk; why not otherwise.
+std::error_code openForReading(const FileName& name, Handle& file) {
   if (name.empty()) return errorOf(std::errc::no_such_file_or_directory);
   const std::wstring path = systemPath(name);
   if (path.empty()) return errorOf(std::errc::invalid_argument);
   if (isFolder(attributesOf(path))) return errorOf(std::errc::is_a_directory);
-
   // Others may go on reading, writing, renaming or deleting the file meanwhile.
-  Handle file(CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  file.reset(CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return lastError();
   // Only files on a disk: a console, a printer port or a pipe could wait for ever.
   if (GetFileType(file.get()) != FILE_TYPE_DISK) return errorOf(std::errc::invalid_argument);
+  return {};
+}
+
+std::optional<FileStamp> stampOf(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file, &info)) return std::nullopt;
+  auto join = [](DWORD high, DWORD low) { return (uint64_t{high} << 32) | low; };
+  FileStamp stamp;
+  stamp.volume = info.dwVolumeSerialNumber;
+  stamp.file = join(info.nFileIndexHigh, info.nFileIndexLow);
+  stamp.size = join(info.nFileSizeHigh, info.nFileSizeLow);
+  stamp.modified = static_cast<int64_t>(
+      join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
+  stamp.changed = static_cast<int64_t>(
+      join(info.ftCreationTime.dwHighDateTime, info.ftCreationTime.dwLowDateTime));
+  return stamp;
+}
+
+}  // namespace
+
+FileResult<Bytes> readFileBytes(const FileName& name, std::optional<FileStamp>* stamp) {
+  Handle file(INVALID_HANDLE_VALUE);
+  if (const std::error_code error = openForReading(name, file)) return error;
+  const std::optional<FileStamp> before = stampOf(file.get());
 
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.get(), &size)) return lastError();
@@ -205,7 +237,21 @@ FileResult<Bytes> readFileBytes(const FileName& name) {
     filled += read;
   }
   bytes.resize(filled);
+  if (stamp != nullptr) {
+    // The stamp stands for these bytes only if nothing changed while they were read.
+    const std::optional<FileStamp> after = stampOf(file.get());
+    *stamp =
+        before && after && *before == *after && after->size == bytes.size() ? after : std::nullopt;
+  }
   return bytes;
+}
+
+FileResult<FileStamp> fileStamp(const FileName& name) {
+  Handle file(INVALID_HANDLE_VALUE);
+  if (const std::error_code error = openForReading(name, file)) return error;
+  const std::optional<FileStamp> stamp = stampOf(file.get());
+  if (!stamp) return lastError();
+  return *stamp;
 }
 
 WriteResult writeFileBytes(const FileName& name, std::string_view bytes) {

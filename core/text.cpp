@@ -254,14 +254,20 @@ Text normalizeQuestion(std::string_view question) { return toUpperText(toHalfWid
 Text normalizeAnswer(std::string_view answer) { return toHalfWidth(toUpperText(answer)); }
 
 bool isComparedForm(std::string_view text) {
-  auto mayFold = [](char c) { return c == '\xa1' || c == '\xa3' || (c >= 'a' && c <= 'z'); };
-  // Most texts hold no such byte at all. In one that does, it may be a trail byte
-  // (Chinese characters often have one in a-z), which no fold touches, or a lone lead
-  // byte at the very end, which stays as it is.
-  if (std::none_of(text.begin(), text.end(), mayFold)) return true;
+  auto mayFold = [](unsigned char b) {
+    return static_cast<unsigned char>(b - 'a') < 26 || b == 0xA1 || b == 0xA3;
+  };
+  // Most texts hold no such byte at all: one pass without an early exit, which the
+  // compiler can do many bytes at a time. In a text that does, the byte may be a trail
+  // byte (Chinese characters often have one in a-z), which no fold touches, or a lone
+  // lead byte at the very end, which stays as it is.
+  bool any = false;
+  for (const char c : text) any |= mayFold(static_cast<unsigned char>(c));
+  if (!any) return true;
   for (size_t pos = 0; pos < text.size();) {
     const size_t length = charLength(text, pos);
-    if (mayFold(text[pos]) && (length == 2 || text[pos] >= 'a')) return false;
+    const auto b = static_cast<unsigned char>(text[pos]);
+    if (mayFold(b) && (length == 2 || b < 0x80)) return false;
     pos += length;
   }
   return true;

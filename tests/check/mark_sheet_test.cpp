@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "check/marking_handler.h"
+#include "check/review_file.h"
 #include "core/file.h"
 #include "core/picked_folder.h"
+#include "core/text_file.h"
 #include "support/fake_platform.h"
 #include "support/temp_files.h"
 #include "support/text_lines.h"
@@ -596,6 +598,32 @@ TEST(MarkSheet, ASheetPickedTwiceAtOnceGetsOneHeader) {
     click.run();
     EXPECT_EQ(click.sheetNow(), wrongHeader("1:C,", "1:B,") + sheet);
   }
+}
+
+// A sheet is written from the bytes read for marking only while its file is unchanged:
+// one edited after it was read gets its header in front of the edited bytes, and one
+// that was marked meanwhile gets none.
+TEST(MarkSheet, ASheetChangedAfterReadingIsReadAgain) {
+  TempFolder folder;
+  const TextFile key = TextFile::fromText(lines(kKey));
+  const Text sheet = lines({"1:3+4=(C)", kOptions34});
+  const Text edited = sheet + "\x1a" + Text(5000, 'x');  // grown, and cut from the text
+  const Text marked = kAllRight + sheet;
+  const std::vector<FileName> sheets = {FileName::fromNative(folder.file("first.txt")),
+                                        FileName::fromNative(folder.file("edited.txt")),
+                                        FileName::fromNative(folder.file("marked.txt"))};
+  for (const FileName& name : sheets) writeBytes(name.native(), sheet);
+  const std::vector<SheetResult> results =
+      reviewSheetFiles(key, sheets, Settings(), [&](size_t settled) {
+        if (settled != 1) return;
+        writeBytes(folder.file("edited.txt"), edited);
+        writeBytes(folder.file("marked.txt"), marked);
+      });
+  EXPECT_EQ(readBytes(folder.file("first.txt")), wrongHeader("1:C,", "1:B,") + sheet);
+  EXPECT_EQ(results[1].status, SheetStatus::Marked);
+  EXPECT_EQ(readBytes(folder.file("edited.txt")), wrongHeader("1:C,", "1:B,") + edited);
+  EXPECT_EQ(results[2].status, SheetStatus::AlreadyReviewed);
+  EXPECT_EQ(readBytes(folder.file("marked.txt")), marked);
 }
 
 // Several sheets picked at once: each is marked against the one key with its own exact

@@ -13,11 +13,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -200,6 +202,35 @@ TEST_F(FileTest, ReadsALargeFileWhole) {
   const FileResult<Bytes> result = readFileBytes(file("big.txt"));
   ASSERT_TRUE(result);
   EXPECT_TRUE(result.value() == bytes);
+}
+
+// A stamp taken as a file is read matches the file while it is unchanged, and no longer
+// once it is replaced or written in place, even to the same size.
+TEST_F(FileTest, StampsTellWhetherAFileChanged) {
+  writeBytes(path("sheet.txt"), "1:q(A)\r\n");
+  std::optional<FileStamp> read;
+  ASSERT_TRUE(readFileBytes(file("sheet.txt"), &read));
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->size, 8u);
+  const FileResult<FileStamp> now = fileStamp(file("sheet.txt"));
+  ASSERT_TRUE(now);
+  EXPECT_EQ(now.value(), *read);
+
+  ASSERT_TRUE(writeFileBytes(file("sheet.txt"), "1:q(B)\r\n"));  // a new file, renamed in
+  EXPECT_NE(fileStamp(file("sheet.txt")).value(), *read);
+
+  // The same file rewritten in place to the same size: its time tells. The time is set
+  // a second on, as a later edit would leave it; two writes within one tick of the
+  // system's file clock can carry the same time.
+  ASSERT_TRUE(readFileBytes(file("sheet.txt"), &read));
+  const fs::file_time_type before = fs::last_write_time(path("sheet.txt"));
+  writeBytes(path("sheet.txt"), "1:q(C)\r\n");
+  fs::last_write_time(path("sheet.txt"), before + std::chrono::seconds(1));
+  EXPECT_NE(fileStamp(file("sheet.txt")).value(), *read);
+
+  EXPECT_EQ(fileStamp(file("missing.txt")).error(), std::errc::no_such_file_or_directory);
+  fs::create_directory(path("folder"));
+  EXPECT_EQ(fileStamp(file("folder")).error(), std::errc::is_a_directory);
 }
 
 TEST_F(FileTest, WriteFileBytesCreatesAndReplaces) {
