@@ -120,7 +120,7 @@ size_t KeyIndex::findSlot(std::string_view text, size_t hash) const {
   }
 }
 
-int32_t KeyIndex::firstLine(std::string_view text) const { return firstLine(text, hashOf(text)); }
+int32_t KeyIndex::firstLine(std::string_view text) const { return lines(text, hashOf(text)).first; }
 
 size_t KeyIndex::hash(std::string_view question) { return hashOf(question); }
 
@@ -128,8 +128,9 @@ void KeyIndex::prefetchSlot(size_t hash) const {
   prefetchBytes(&slots_[hash & (slots_.size() - 1)]);
 }
 
-int32_t KeyIndex::firstLine(std::string_view question, size_t hash) const {
-  return slots_[findSlot(question, hash)].firstLine;
+KeyIndex::Lines KeyIndex::lines(std::string_view question, size_t hash) const {
+  const Slot& slot = slots_[findSlot(question, hash)];
+  return {slot.firstLine, slot.lastLine};
 }
 
 void KeyIndex::prefetchNextLine(int32_t line) const {

@@ -50,8 +50,13 @@ class KeyIndex {
   // then for what the slot leads to, and finds everything at hand when it gets there.
   static size_t hash(std::string_view question);
   void prefetchSlot(size_t hash) const;
-  // firstLine with the hash made already.
-  int32_t firstLine(std::string_view question, size_t hash) const;
+  // The first and the last key line of a question (both 0 when none), with the hash
+  // made already: a walk along the lines that reaches the last one needs no look-up for
+  // the next.
+  struct Lines {
+    int32_t first = 0, last = 0;
+  };
+  Lines lines(std::string_view question, size_t hash) const;
   void prefetchNextLine(int32_t line) const;
 
  private:

@@ -350,7 +350,7 @@ SheetMarks markSheet(std::string_view sheetText, std::string_view keyText,
     std::string_view optionLine;
     QuestionCut cut;
     size_t hash = 0;
-    int32_t firstLine = -1;  // -1: not looked up yet
+    KeyIndex::Lines chain{-1, -1};  // its key lines; -1: not looked up yet
   };
   std::vector<Pending> ring(kRing, Pending(settings));
   LineWalk walk(sheetText);
@@ -363,13 +363,13 @@ SheetMarks markSheet(std::string_view sheetText, std::string_view keyText,
     p.optionLine = optionLine;
     p.cut = p.cutter.cut(questionLine, cutCount);
     p.hash = KeyIndex::hash(p.cut.key);
-    p.firstLine = -1;
+    p.chain = {-1, -1};
     index.prefetchSlot(p.hash);
     return true;
   };
   auto lookUp = [&](Pending& p) {
-    if (p.firstLine < 0) p.firstLine = index.firstLine(p.cut.key, p.hash);
-    return p.firstLine;
+    if (p.chain.first < 0) p.chain = index.lines(p.cut.key, p.hash);
+    return p.chain;
   };
   while (cutCount < kRing && cutNext()) {
   }
@@ -379,13 +379,14 @@ SheetMarks markSheet(std::string_view sheetText, std::string_view keyText,
   Text madeAnswer;
   for (size_t done = 0; done < cutCount; ++done) {
     if (done + kLineAhead < cutCount) {
-      if (const int32_t k = lookUp(ring[(done + kLineAhead) % kRing]); k > 0) {
-        prefetchBytes(&keyLines[static_cast<size_t>(k - 1)]);
-        index.prefetchNextLine(k);
+      if (const KeyIndex::Lines chain = lookUp(ring[(done + kLineAhead) % kRing]);
+          chain.first > 0) {
+        prefetchBytes(&keyLines[static_cast<size_t>(chain.first - 1)]);
+        if (chain.first != chain.last) index.prefetchNextLine(chain.first);
       }
     }
     if (done + kBytesAhead < cutCount) {
-      if (const int32_t k = lookUp(ring[(done + kBytesAhead) % kRing]); k > 0) {
+      if (const int32_t k = lookUp(ring[(done + kBytesAhead) % kRing]).first; k > 0) {
         prefetchBytes(keyLines[static_cast<size_t>(k - 1)].data());
       }
     }
@@ -399,7 +400,8 @@ SheetMarks markSheet(std::string_view sheetText, std::string_view keyText,
     const std::string_view comparableAnswer =
         isComparedForm(cut.answer) ? cut.answer : (madeAnswer = comparableLetter(cut.answer));
     bool optionsRead = false;  // read once, on the first matching key line
-    for (int32_t k = lookUp(p); k != 0; k = index.nextLine(k)) {
+    const KeyIndex::Lines chain = lookUp(p);
+    for (int32_t k = chain.first; k != 0; k = k == chain.last ? 0 : index.nextLine(k)) {
       const size_t fieldCount =
           splitTextInto(keyLines[static_cast<size_t>(k - 1)], settings.separator, fields);
       const std::string_view correctAnswer = fieldCount >= 2 ? fields[1] : std::string_view();
