@@ -1,11 +1,11 @@
 // Marking as a pure function; see mark_answers.h.
 //
-// A sheet is walked twice: once for the questions it asks, which the key is indexed by,
-// and once to mark them. Nothing per question is held between the walks but the
-// question in compared form, and that is a view into the sheet for nearly every line:
-// a line that needs no folding and has one pair of answer brackets is cut in place
+// A sheet is walked twice: once for the questions it asks, which go into the index of
+// the key, and once to mark them. Between the walks only the index holds anything per
+// question: the question in compared form, as a view into the sheet for nearly every
+// line. A line that needs no folding and has one pair of answer brackets is cut in place
 // (cutPlainLine); every other line goes through the general cuts of sheet_reader.h,
-// which define the results.
+// which define the results, and the marking tests and fuzz target hold the two equal.
 #include "check/mark_answers.h"
 
 #include <algorithm>
