@@ -96,7 +96,9 @@ bool cutPlainLine(std::string_view line, const Settings& settings, CutTexts& own
                   QuestionCut& cut) {
   const char left = settings.leftWrap[0], right = settings.rightWrap[0];
   constexpr size_t kNone = std::string_view::npos;
-  size_t colon = kNone, lastLeft = kNone, lastRight = kNone;
+  // firstLower: the first lower-case letter after the colon, which the question's
+  // compared form would change if it stands before the left wrap.
+  size_t colon = kNone, lastLeft = kNone, lastRight = kNone, firstLower = kNone;
   for (size_t pos = 0; pos < line.size();) {
     const char c = line[pos];
     if (static_cast<unsigned char>(c) >= 0x80) {
@@ -114,6 +116,8 @@ bool cutPlainLine(std::string_view line, const Settings& settings, CutTexts& own
       lastLeft = pos;
     } else if (c == right) {
       lastRight = pos;
+    } else if (firstLower == kNone && c >= 'a' && c <= 'z') {
+      firstLower = pos;
     }
     ++pos;
   }
@@ -134,7 +138,8 @@ bool cutPlainLine(std::string_view line, const Settings& settings, CutTexts& own
   cut.number = line.substr(0, colon);
   cut.question = line.substr(colon + 1, lastLeft - colon - 1);
   cut.key = cut.question;
-  if (!isComparedForm(cut.question)) {
+  // No folding lead byte is on the line, so only a lower-case letter needs the fold.
+  if (firstLower < lastLeft) {
     owned.key = normalizeQuestion(cut.question);
     cut.key = owned.key;
   }
@@ -218,42 +223,78 @@ size_t mostPairs(std::string_view text) {
   return (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1) / 2;
 }
 
-// The first walk over a sheet: every question it asks goes into `index`, in compared
-// form, as a view into the sheet or, when it is not in the sheet as it stands, into
-// `made`. Each pair is cut a few ahead of its turn so that its slot is fetched in time.
-// Gives the number of pairs.
-size_t addAskedQuestions(std::string_view sheetText, const Settings& settings, KeyIndex& index,
-                         std::deque<Text>& made) {
-  constexpr size_t kRing = 8;
-  struct Ahead {
-    explicit Ahead(const Settings& s) : cutter(s) {}
+// The question pairs of a sheet in turn, each cut a few places ahead of its turn: its
+// question is hashed and its slot in the index asked for as it is cut, so that the slot
+// is at hand when the pair's turn comes (see KeyIndex::prefetchSlot).
+class PairsAhead {
+ public:
+  static constexpr size_t kPlaces = 8;
+
+  struct Pair {
+    explicit Pair(const Settings& settings) : cutter(settings) {}
     LineCutter cutter;
-    std::string_view key;
+    std::string_view optionLine;
+    QuestionCut cut;
     size_t hash = 0;
+    KeyIndex::Lines chain{-1, -1};  // its key lines; -1: not looked up yet
+
+    KeyIndex::Lines keyLines(const KeyIndex& index) {
+      if (chain.first < 0) chain = index.lines(cut.key, hash);
+      return chain;
+    }
   };
-  std::vector<Ahead> ring(kRing, Ahead(settings));
-  LineWalk walk(sheetText);
-  size_t cutCount = 0;
-  auto cutNext = [&]() {
-    std::string_view questionLine, optionLine;
-    if (!walk.next(questionLine) || !walk.next(optionLine)) return false;
-    Ahead& a = ring[cutCount % kRing];
-    ++cutCount;
-    a.key = a.cutter.cut(questionLine, cutCount).key;
-    a.hash = KeyIndex::hash(a.key);
-    index.prefetchSlot(a.hash);
-    return true;
-  };
-  while (cutCount < kRing && cutNext()) {
+
+  PairsAhead(std::string_view sheetText, const Settings& settings, const KeyIndex& index)
+      : index_(index), walk_(sheetText), ring_(kPlaces, Pair(settings)) {
+    while (cut_ < kPlaces && cutNext()) {
+    }
   }
-  for (size_t done = 0; done < cutCount; ++done) {
-    const Ahead& a = ring[done % kRing];
-    const bool inSheet = a.key.data() >= sheetText.data() &&
-                         a.key.data() + a.key.size() <= sheetText.data() + sheetText.size();
-    index.addQuestion(inSheet ? a.key : std::string_view(made.emplace_back(a.key)), a.hash);
+
+  // The pair whose turn it is; null when all have had theirs.
+  Pair* current() { return ahead(0); }
+  // The pair `places` (< kPlaces) after the current one; null past the last.
+  Pair* ahead(size_t places) { return done_ + places < cut_ ? &pairAt(done_ + places) : nullptr; }
+  // The current pair has had its turn; its place takes the next pair.
+  void next() {
+    ++done_;
     cutNext();
   }
-  return cutCount;
+  size_t done() const { return done_; }
+
+ private:
+  Pair& pairAt(size_t number) { return ring_[number % kPlaces]; }
+
+  bool cutNext() {
+    std::string_view questionLine, optionLine;
+    if (!walk_.next(questionLine) || !walk_.next(optionLine)) return false;
+    Pair& pair = pairAt(cut_++);
+    pair.optionLine = optionLine;
+    pair.cut = pair.cutter.cut(questionLine, cut_);
+    pair.hash = KeyIndex::hash(pair.cut.key);
+    pair.chain = {-1, -1};
+    index_.prefetchSlot(pair.hash);
+    return true;
+  }
+
+  const KeyIndex& index_;
+  LineWalk walk_;
+  std::vector<Pair> ring_;
+  size_t cut_ = 0, done_ = 0;
+};
+
+// The first walk over a sheet: every question it asks goes into `index`, in compared
+// form, as a view into the sheet or, when it is not in the sheet as it stands, into
+// `made`. Gives the number of pairs.
+size_t addAskedQuestions(std::string_view sheetText, const Settings& settings, KeyIndex& index,
+                         std::deque<Text>& made) {
+  PairsAhead pairs(sheetText, settings, index);
+  for (; PairsAhead::Pair* pair = pairs.current(); pairs.next()) {
+    const std::string_view key = pair->cut.key;
+    const bool inSheet = key.data() >= sheetText.data() &&
+                         key.data() + key.size() <= sheetText.data() + sheetText.size();
+    index.addQuestion(inSheet ? key : std::string_view(made.emplace_back(key)), pair->hash);
+  }
+  return pairs.done();
 }
 
 // The option texts under the first four labels, as they stand and folded: views into
@@ -340,58 +381,26 @@ SheetMarks markSheet(std::string_view sheetText, std::string_view keyText,
   marks.questions = QuestionMarks(keyText);
   marks.questions.reserve(questionCount);
 
-  // The pairs are cut a few ahead of their turn, so that what they lead to in the index
-  // and the key is fetched while earlier ones are marked (see KeyIndex::prefetchSlot):
-  // the slot 8 pairs ahead, the key line's view and chain 4 ahead, its bytes 2 ahead.
-  constexpr size_t kRing = 8, kLineAhead = 4, kBytesAhead = 2;
-  struct Pending {
-    explicit Pending(const Settings& s) : cutter(s) {}
-    LineCutter cutter;
-    std::string_view optionLine;
-    QuestionCut cut;
-    size_t hash = 0;
-    KeyIndex::Lines chain{-1, -1};  // its key lines; -1: not looked up yet
-  };
-  std::vector<Pending> ring(kRing, Pending(settings));
-  LineWalk walk(sheetText);
-  size_t cutCount = 0;
-  auto cutNext = [&]() {
-    std::string_view questionLine, optionLine;
-    if (!walk.next(questionLine) || !walk.next(optionLine)) return false;
-    Pending& p = ring[cutCount % kRing];
-    ++cutCount;
-    p.optionLine = optionLine;
-    p.cut = p.cutter.cut(questionLine, cutCount);
-    p.hash = KeyIndex::hash(p.cut.key);
-    p.chain = {-1, -1};
-    index.prefetchSlot(p.hash);
-    return true;
-  };
-  auto lookUp = [&](Pending& p) {
-    if (p.chain.first < 0) p.chain = index.lines(p.cut.key, p.hash);
-    return p.chain;
-  };
-  while (cutCount < kRing && cutNext()) {
-  }
-
+  // What a pair leads to in the key is asked for ahead of its turn too: the key line's
+  // view and chain 4 pairs ahead, its bytes 2 ahead.
+  constexpr size_t kLineAhead = 4, kBytesAhead = 2;
+  PairsAhead pairs(sheetText, settings, index);
   Options options;
   std::array<std::string_view, 2> fields;
   Text madeAnswer;
-  for (size_t done = 0; done < cutCount; ++done) {
-    if (done + kLineAhead < cutCount) {
-      if (const KeyIndex::Lines chain = lookUp(ring[(done + kLineAhead) % kRing]);
-          chain.first > 0) {
+  for (; PairsAhead::Pair* pair = pairs.current(); pairs.next()) {
+    if (PairsAhead::Pair* later = pairs.ahead(kLineAhead)) {
+      if (const KeyIndex::Lines chain = later->keyLines(index); chain.first > 0) {
         prefetchBytes(&keyLines[static_cast<size_t>(chain.first - 1)]);
         if (chain.first != chain.last) index.prefetchNextLine(chain.first);
       }
     }
-    if (done + kBytesAhead < cutCount) {
-      if (const int32_t k = lookUp(ring[(done + kBytesAhead) % kRing]).first; k > 0) {
+    if (PairsAhead::Pair* later = pairs.ahead(kBytesAhead)) {
+      if (const int32_t k = later->keyLines(index).first; k > 0) {
         prefetchBytes(keyLines[static_cast<size_t>(k - 1)].data());
       }
     }
-    Pending& p = ring[done % kRing];
-    const QuestionCut& cut = p.cut;
+    const QuestionCut& cut = pair->cut;
     QuestionMark mark;
     mark.number = cut.number;
     mark.question = cut.question;
@@ -400,14 +409,14 @@ SheetMarks markSheet(std::string_view sheetText, std::string_view keyText,
     const std::string_view comparableAnswer =
         isComparedForm(cut.answer) ? cut.answer : (madeAnswer = comparableLetter(cut.answer));
     bool optionsRead = false;  // read once, on the first matching key line
-    const KeyIndex::Lines chain = lookUp(p);
+    const KeyIndex::Lines chain = pair->keyLines(index);
     for (int32_t k = chain.first; k != 0; k = k == chain.last ? 0 : index.nextLine(k)) {
       const size_t fieldCount =
           splitTextInto(keyLines[static_cast<size_t>(k - 1)], settings.separator, fields);
       const std::string_view correctAnswer = fieldCount >= 2 ? fields[1] : std::string_view();
       if (correctAnswer.empty()) continue;
       if (!optionsRead) {
-        readOptions(p.optionLine, settings, options);
+        readOptions(pair->optionLine, settings, options);
         optionsRead = true;
       }
       const int32_t option = findAnswerOption(options, correctAnswer, settings.letters);
@@ -427,8 +436,6 @@ SheetMarks markSheet(std::string_view sheetText, std::string_view keyText,
       mark.chosenOption = chosenOptionText(options, comparableAnswer, comparableLetters);
     }
     marks.questions.push_back(mark);
-    // The marked pair's place in the ring takes the next pair.
-    cutNext();
   }
   marks.header = reviewHeader(marks.questions);
   return marks;

@@ -265,10 +265,14 @@ bool isComparedForm(std::string_view text) {
   for (const char c : text) any |= mayFold(static_cast<unsigned char>(c));
   if (!any) return true;
   for (size_t pos = 0; pos < text.size();) {
-    const size_t length = charLength(text, pos);
     const auto b = static_cast<unsigned char>(text[pos]);
-    if (mayFold(b) && (length == 2 || b < 0x80)) return false;
-    pos += length;
+    if (b < 0x80) {
+      if (mayFold(b)) return false;
+      ++pos;
+    } else {
+      if (mayFold(b) && pos + 1 < text.size()) return false;
+      pos += 2;
+    }
   }
   return true;
 }
