@@ -356,17 +356,25 @@ std::string_view chosenOptionText(const Options& options, std::string_view compa
   return {};
 }
 
-Text reviewHeader(const QuestionMarks& marks) {
-  Text yours, correct;
-  for (const QuestionMark& mark : marks) {
-    if (mark.outcome != Outcome::Wrong && mark.outcome != Outcome::Blank) continue;
-    yours += toUpperText(concatText(mark.number, ":", mark.answer, ","));
-    correct += toHalfWidth(concatText(mark.number, ":", toUpperText(mark.rightLetter), ","));
+// The review header, built mark by mark: an entry for each question answered wrong or
+// left blank.
+class ReviewHeader {
+ public:
+  void add(const QuestionMark& mark) {
+    if (mark.outcome != Outcome::Wrong && mark.outcome != Outcome::Blank) return;
+    yours_ += toUpperText(concatText(mark.number, ":", mark.answer, ","));
+    correct_ += toHalfWidth(concatText(mark.number, ":", toUpperText(mark.rightLetter), ","));
   }
-  if (yours.empty()) return concatText(texts::allRight, "\r\n");
-  return concatText(texts::yourAnswers, withoutCtrlZ(std::move(yours)), "\r\n",
-                    texts::correctAnswers, withoutCtrlZ(std::move(correct)), "\r\n");
-}
+
+  Text text() && {
+    if (yours_.empty()) return concatText(texts::allRight, "\r\n");
+    return concatText(texts::yourAnswers, withoutCtrlZ(std::move(yours_)), "\r\n",
+                      texts::correctAnswers, withoutCtrlZ(std::move(correct_)), "\r\n");
+  }
+
+ private:
+  Text yours_, correct_;
+};
 
 // The second walk: marks every question of one sheet. For each question the key lines
 // with the same question are visited in key order; one without a correct answer, or
@@ -388,6 +396,7 @@ SheetMarks markSheet(std::string_view sheetText, std::string_view keyText,
   Options options;
   std::array<std::string_view, 2> fields;
   Text madeAnswer;
+  ReviewHeader header;
   for (; PairsAhead::Pair* pair = pairs.current(); pairs.next()) {
     if (PairsAhead::Pair* later = pairs.ahead(kLineAhead)) {
       if (const KeyIndex::Lines chain = later->keyLines(index); chain.first > 0) {
@@ -436,8 +445,9 @@ SheetMarks markSheet(std::string_view sheetText, std::string_view keyText,
       mark.chosenOption = chosenOptionText(options, comparableAnswer, comparableLetters);
     }
     marks.questions.push_back(mark);
+    header.add(mark);
   }
-  marks.header = reviewHeader(marks.questions);
+  marks.header = std::move(header).text();
   return marks;
 }
 

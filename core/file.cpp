@@ -121,8 +121,27 @@ WriteResult writeAtomically(const FileName& name,
   if (fd < 0) return lastError();
 
   int error = 0;
+  // The disk is set to work every few megabytes, so that the fsync at the end finds most
+  // of a large file on its way rather than all of it still to write.
+  constexpr size_t kWritebackStep = size_t{8} << 20;
+  off_t written = 0, handedOver = 0;
   produce([&](std::string_view piece) {
-    if (error == 0 && !writeAll(fd, piece)) error = errno;
+    while (error == 0 && !piece.empty()) {
+      const std::string_view part = piece.substr(0, kWritebackStep);
+      if (!writeAll(fd, part)) {
+        error = errno;
+        break;
+      }
+      piece.remove_prefix(part.size());
+      written += static_cast<off_t>(part.size());
+      if (written - handedOver >= static_cast<off_t>(kWritebackStep)) {
+#if defined(SYNC_FILE_RANGE_WRITE)
+        // Only a start: failures show in the fsync below.
+        ::sync_file_range(fd, handedOver, written - handedOver, SYNC_FILE_RANGE_WRITE);
+#endif
+        handedOver = written;
+      }
+    }
     return error == 0;
   });
   if (error == 0 && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)) error = errno;
