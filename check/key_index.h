@@ -22,9 +22,10 @@ namespace drill {
 class KeyIndex {
  public:
   // Indexes the key lines whose first field, in normalizeQuestion form, is one of
-  // `questions` (normalised questions; repeats are fine), which must outlive the index. The first
-  // field is the text before the line's first `bankSeparator`, or the whole line when there is none
-  // or the separator is empty. Empty key lines have no fields and are left out.
+  // `questions` (normalised questions; repeats are fine), which must outlive the index.
+  // The first field is the text before the line's first `bankSeparator`, or the whole
+  // line when there is none or the separator is empty. Empty key lines have no fields
+  // and are left out.
   KeyIndex(std::span<const std::string_view> questions, std::span<const std::string_view> keyLines,
            std::string_view bankSeparator);
 
@@ -68,7 +69,7 @@ class KeyIndex {
     uint32_t length = 0;
     const char* data = nullptr;
     int32_t firstLine = 0;  // 0: no key line yet
-    int32_t lastLine = 0;   // the last one so far, while the chains are made
+    int32_t lastLine = 0;   // where its chain ends (while the chains are made: so far)
     std::string_view text() const { return {data, length}; }
   };
 

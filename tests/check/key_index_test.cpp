@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,36 @@ TEST(KeyIndex, GivesTheLinesOfAQuestionInKeyOrder) {
   }
   EXPECT_EQ(index.nextLine(0), 0);
   EXPECT_EQ(index.nextLine(99), 0);
+}
+
+// Built in steps with too little room, the index grows and loses nothing; each
+// question's first and last key lines bound its chain.
+TEST(KeyIndex, GrowsPastItsRoomAndKnowsEachChainsEnds) {
+  std::vector<Text> questions, keyTexts;
+  for (int i = 0; i < 300; ++i) questions.push_back("Q" + std::to_string(i));
+  for (int i = 0; i < 300; ++i) keyTexts.push_back(questions[static_cast<size_t>(i)] + "//a");
+  for (int i = 0; i < 300; i += 3) keyTexts.push_back(questions[static_cast<size_t>(i)] + "//b");
+  const std::vector<std::string_view> key(keyTexts.begin(), keyTexts.end());
+  KeyIndex index(2);
+  for (const Text& question : questions) {
+    index.addQuestion(question, KeyIndex::hash(question));
+    index.addQuestion(question, KeyIndex::hash(question));  // repeats are fine
+  }
+  index.indexKey(key, "//");
+  for (int i = 0; i < 300; ++i) {
+    SCOPED_TRACE(i);
+    const Text& question = questions[static_cast<size_t>(i)];
+    const int32_t again = 301 + i / 3;  // the "//b" line of every third question
+    const std::vector<int32_t> expected =
+        i % 3 == 0 ? std::vector<int32_t>{i + 1, again} : std::vector<int32_t>{i + 1};
+    EXPECT_EQ(linesFor(index, question), expected);
+    const KeyIndex::Lines ends = index.lines(question, KeyIndex::hash(question));
+    EXPECT_EQ(ends.first, expected.front());
+    EXPECT_EQ(ends.last, expected.back());
+  }
+  const KeyIndex::Lines none = index.lines("X", KeyIndex::hash("X"));
+  EXPECT_EQ(none.first, 0);
+  EXPECT_EQ(none.last, 0);
 }
 
 TEST(KeyIndex, EmptySeparatorTakesTheWholeLine) {
