@@ -400,11 +400,15 @@ TEST_F(QtPlatformTest, DocumentsAndPagesOpenThroughDesktopServices) {
   EXPECT_TRUE(recorder.urls.isEmpty());
 }
 
+// The tick counts milliseconds, as finely as a system tick count does: the coarse clock
+// behind it moves every few milliseconds (Windows' tick count every 10 to 16), so a
+// sleep of 100 ms shows as a little less or more, never as seconds or microseconds.
 TEST_F(QtPlatformTest, TickCountAdvancesInMilliseconds) {
   const uint32_t first = platform_.tickCount();
-  QTest::qSleep(30);
+  QTest::qSleep(100);
   const uint32_t elapsed = platform_.tickCount() - first;  // wraps like the system's count
-  EXPECT_GE(elapsed, 30u);
+  EXPECT_GE(elapsed, 80u);
+  EXPECT_LT(elapsed, 5000u);
 }
 
 }  // namespace
