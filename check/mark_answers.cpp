@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <limits>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "check/key_index.h"
@@ -182,7 +185,9 @@ class LineCutter {
 // line without a partner is no pair.
 class LineWalk {
  public:
-  explicit LineWalk(std::string_view text) : text_(text) {}
+  explicit LineWalk(std::string_view text, size_t from = 0) : text_(text), at_(from) {}
+  // Where the next line starts.
+  size_t position() const { return at_; }
   bool next(std::string_view& line) {
     if (at_ >= text_.size()) return false;
     const size_t lf = text_.find('\n', at_);
@@ -200,7 +205,7 @@ class LineWalk {
 
  private:
   std::string_view text_;
-  size_t at_ = 0;
+  size_t at_;
 };
 
 // Whether a sheet carries a review header. The first line is checked before every pair
@@ -223,6 +228,17 @@ size_t mostPairs(std::string_view text) {
   return (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1) / 2;
 }
 
+// A run of a sheet's pairs: those after the first `pairsBefore`, starting at byte
+// `start`, at most `pairs` of them.
+struct SheetPart {
+  size_t pairsBefore = 0;
+  size_t start = 0;
+  size_t pairs = std::numeric_limits<size_t>::max();
+};
+
+// Sheets split into parts for marking at once only at every so many pairs.
+constexpr size_t kPartStep = size_t{1} << 16;
+
 // The question pairs of a sheet in turn, each cut a few places ahead of its turn: its
 // question is hashed and its slot in the index asked for as it is cut, so that the slot
 // is at hand when the pair's turn comes (see KeyIndex::prefetchSlot).
@@ -244,8 +260,14 @@ class PairsAhead {
     }
   };
 
-  PairsAhead(std::string_view sheetText, const Settings& settings, const KeyIndex& index)
-      : index_(index), walk_(sheetText), ring_(kPlaces, Pair(settings)) {
+  // The pairs of `part` (the whole sheet unless given).
+  PairsAhead(std::string_view sheetText, const Settings& settings, const KeyIndex& index,
+             const SheetPart& part = SheetPart())
+      : index_(index),
+        walk_(sheetText, part.start),
+        ring_(kPlaces, Pair(settings)),
+        before_(part.pairsBefore),
+        limit_(part.pairs) {
     while (cut_ < kPlaces && cutNext()) {
     }
   }
@@ -260,16 +282,22 @@ class PairsAhead {
     cutNext();
   }
   size_t done() const { return done_; }
+  // Where every kPartStep-th pair of the walk starts: the places a later walk may split
+  // the sheet at.
+  const std::vector<SheetPart>& splitPoints() const { return splitPoints_; }
 
  private:
   Pair& pairAt(size_t number) { return ring_[number % kPlaces]; }
 
   bool cutNext() {
+    if (cut_ == limit_) return false;
+    const size_t start = walk_.position();
     std::string_view questionLine, optionLine;
     if (!walk_.next(questionLine) || !walk_.next(optionLine)) return false;
+    if ((before_ + cut_) % kPartStep == 0) splitPoints_.push_back({before_ + cut_, start});
     Pair& pair = pairAt(cut_++);
     pair.optionLine = optionLine;
-    pair.cut = pair.cutter.cut(questionLine, cut_);
+    pair.cut = pair.cutter.cut(questionLine, before_ + cut_);
     pair.hash = KeyIndex::hash(pair.cut.key);
     pair.chain = {-1, -1};
     index_.prefetchSlot(pair.hash);
@@ -279,14 +307,21 @@ class PairsAhead {
   const KeyIndex& index_;
   LineWalk walk_;
   std::vector<Pair> ring_;
+  size_t before_, limit_;
   size_t cut_ = 0, done_ = 0;
+  std::vector<SheetPart> splitPoints_;
 };
 
 // The first walk over a sheet: every question it asks goes into `index`, in compared
 // form, as a view into the sheet or, when it is not in the sheet as it stands, into
-// `made`. Gives the number of pairs.
-size_t addAskedQuestions(std::string_view sheetText, const Settings& settings, KeyIndex& index,
-                         std::deque<Text>& made) {
+// `made`. Gives the number of pairs, and the places where the sheet may be split.
+struct AskedSheet {
+  size_t pairs = 0;
+  std::vector<SheetPart> splitPoints;
+};
+
+AskedSheet addAskedQuestions(std::string_view sheetText, const Settings& settings, KeyIndex& index,
+                             std::deque<Text>& made) {
   PairsAhead pairs(sheetText, settings, index);
   for (; PairsAhead::Pair* pair = pairs.current(); pairs.next()) {
     const std::string_view key = pair->cut.key;
@@ -294,7 +329,7 @@ size_t addAskedQuestions(std::string_view sheetText, const Settings& settings, K
                          key.data() + key.size() <= sheetText.data() + sheetText.size();
     index.addQuestion(inSheet ? key : std::string_view(made.emplace_back(key)), pair->hash);
   }
-  return pairs.done();
+  return {pairs.done(), pairs.splitPoints()};
 }
 
 // The option texts under the first four labels, as they stand and folded: views into
@@ -366,6 +401,12 @@ class ReviewHeader {
     correct_ += toHalfWidth(concatText(mark.number, ":", toUpperText(mark.rightLetter), ","));
   }
 
+  // The entries of the marks after these.
+  void append(ReviewHeader&& later) {
+    yours_ += later.yours_;
+    correct_ += later.correct_;
+  }
+
   Text text() && {
     if (yours_.empty()) return concatText(texts::allRight, "\r\n");
     return concatText(texts::yourAnswers, withoutCtrlZ(std::move(yours_)), "\r\n",
@@ -381,22 +422,38 @@ class ReviewHeader {
 // whose correct answer is not among this pair's options (another version of the
 // question), is passed over; the first remaining one whose letter differs from the
 // pupil's makes the question wrong.
-SheetMarks markSheet(std::string_view sheetText, std::string_view keyText,
-                     std::span<const std::string_view> keyLines, const KeyIndex& index,
-                     const Settings& settings, std::span<const Text> comparableLetters,
-                     size_t questionCount) {
-  SheetMarks marks;
-  marks.questions = QuestionMarks(keyText);
-  marks.questions.reserve(questionCount);
+struct MarkedPart {
+  QuestionMarks questions;
+  ReviewHeader header;
+};
+
+// What the second walk needs besides the sheet.
+struct MarkingContext {
+  std::string_view keyText;
+  std::span<const std::string_view> keyLines;
+  const KeyIndex& index;
+  const Settings& settings;
+  std::span<const Text> comparableLetters;
+};
+
+MarkedPart markPart(std::string_view sheetText, const SheetPart& part, size_t room,
+                    const MarkingContext& context) {
+  const std::span<const std::string_view> keyLines = context.keyLines;
+  const KeyIndex& index = context.index;
+  const Settings& settings = context.settings;
+  const std::span<const Text> comparableLetters = context.comparableLetters;
+  MarkedPart marked{QuestionMarks(context.keyText), {}};
+  QuestionMarks& questions = marked.questions;
+  ReviewHeader& header = marked.header;
+  questions.reserve(room);
 
   // What a pair leads to in the key is asked for ahead of its turn too: the key line's
   // view and chain 4 pairs ahead, its bytes 2 ahead.
   constexpr size_t kLineAhead = 4, kBytesAhead = 2;
-  PairsAhead pairs(sheetText, settings, index);
+  PairsAhead pairs(sheetText, settings, index, part);
   Options options;
   std::array<std::string_view, 2> fields;
   Text madeAnswer;
-  ReviewHeader header;
   for (; PairsAhead::Pair* pair = pairs.current(); pairs.next()) {
     if (PairsAhead::Pair* later = pairs.ahead(kLineAhead)) {
       if (const KeyIndex::Lines chain = later->keyLines(index); chain.first > 0) {
@@ -444,10 +501,53 @@ SheetMarks markSheet(std::string_view sheetText, std::string_view keyText,
     if (optionsRead) {
       mark.chosenOption = chosenOptionText(options, comparableAnswer, comparableLetters);
     }
-    marks.questions.push_back(mark);
+    questions.push_back(mark);
     header.add(mark);
   }
-  marks.header = std::move(header).text();
+  return marked;
+}
+
+// Sheets of at least this many pairs are marked in two halves at once.
+constexpr size_t kPairsForTwoParts = 2 * kPartStep;
+
+// The second walk over one sheet: its marks in one part, or for a large sheet in two
+// halves, the second marked on another thread meanwhile (the index and the key are
+// only read). The halves are joined later, when the index is gone.
+std::vector<MarkedPart> markSheet(std::string_view sheetText, const AskedSheet& asked,
+                                  const MarkingContext& context) {
+  std::vector<MarkedPart> parts(1);
+  if (asked.pairs < kPairsForTwoParts || asked.splitPoints.size() < 2) {
+    parts[0] = markPart(sheetText, SheetPart(), asked.pairs, context);
+    return parts;
+  }
+  // The split point nearest the middle (the one before the first pair is none).
+  auto offMiddle = [&](const SheetPart& point) {
+    const size_t half = asked.pairs / 2;
+    return point.pairsBefore > half ? point.pairsBefore - half : half - point.pairsBefore;
+  };
+  const SheetPart& middle = *std::min_element(
+      asked.splitPoints.begin() + 1, asked.splitPoints.end(),
+      [&](const SheetPart& a, const SheetPart& b) { return offMiddle(a) < offMiddle(b); });
+  SheetPart firstHalf;
+  firstHalf.pairs = middle.pairsBefore;
+  parts.resize(2);
+  std::thread worker(
+      [&] { parts[1] = markPart(sheetText, middle, asked.pairs - middle.pairsBefore, context); });
+  // Room for all the marks: the second half's join the first's without a copy of these.
+  parts[0] = markPart(sheetText, firstHalf, asked.pairs, context);
+  worker.join();
+  return parts;
+}
+
+SheetMarks joinedMarks(std::vector<MarkedPart>&& parts) {
+  MarkedPart& first = parts.front();
+  for (size_t i = 1; i < parts.size(); ++i) {
+    first.questions.append(std::move(parts[i].questions));
+    first.header.append(std::move(parts[i].header));
+  }
+  SheetMarks marks;
+  marks.questions = std::move(first.questions);
+  marks.header = std::move(first.header).text();
   return marks;
 }
 
@@ -537,6 +637,18 @@ QuestionMark QuestionMarks::operator[](size_t i) const {
   return mark;
 }
 
+void QuestionMarks::append(QuestionMarks&& later) {
+  const uint64_t shift = texts_.size();
+  texts_ += later.texts_;
+  Text().swap(later.texts_);
+  entries_.reserve(entries_.size() + later.entries_.size());
+  for (Entry entry : later.entries_) {
+    entry.texts += shift;
+    entries_.push_back(entry);
+  }
+  std::vector<Entry>().swap(later.entries_);
+}
+
 int32_t QuestionMarks::count(Outcome outcome) const {
   return static_cast<int32_t>(std::count_if(entries_.begin(), entries_.end(),
                                             [&](const Entry& e) { return e.outcome == outcome; }));
@@ -571,28 +683,35 @@ std::vector<SheetMarks> markClass(std::string_view keyText,
     reviewed.push_back(isReviewed(text, settings));
     if (!reviewed.back()) most += mostPairs(text);
   }
-  KeyIndex index(most);
+  auto index = std::make_unique<KeyIndex>(most);
   std::deque<Text> made;  // questions the index holds that are not in a sheet as they stand
-  std::vector<size_t> questionCounts;
+  std::vector<AskedSheet> asked;
   for (size_t s = 0; s < sheetTexts.size(); ++s) {
-    questionCounts.push_back(reviewed[s] ? 0
-                                         : addAskedQuestions(sheetTexts[s], settings, index, made));
+    asked.push_back(reviewed[s] ? AskedSheet()
+                                : addAskedQuestions(sheetTexts[s], settings, *index, made));
   }
-  index.indexKey(keyLines, settings.separator);
+  index->indexKey(keyLines, settings.separator);
 
   std::vector<Text> comparableLetters;
   for (const Text& letter : settings.letters.items()) {
     comparableLetters.push_back(comparableLetter(letter));
   }
-  std::vector<SheetMarks> marks;
-  marks.reserve(sheetTexts.size());
+  const MarkingContext context{keyText, keyLines, *index, settings, comparableLetters};
+  std::vector<std::vector<MarkedPart>> parts(sheetTexts.size());
+  for (size_t s = 0; s < sheetTexts.size(); ++s) {
+    if (!reviewed[s]) parts[s] = markSheet(sheetTexts[s], asked[s], context);
+  }
+  // The index goes before the parts are joined, which for a large sheet briefly holds
+  // its second half twice.
+  index.reset();
+
+  std::vector<SheetMarks> marks(sheetTexts.size());
   for (size_t s = 0; s < sheetTexts.size(); ++s) {
     if (reviewed[s]) {
-      marks.emplace_back().alreadyReviewed = true;
-      continue;
+      marks[s].alreadyReviewed = true;
+    } else {
+      marks[s] = joinedMarks(std::move(parts[s]));
     }
-    marks.push_back(markSheet(sheetTexts[s], keyText, keyLines, index, settings, comparableLetters,
-                              questionCounts[s]));
   }
   return marks;
 }

@@ -48,6 +48,8 @@ class QuestionMarks {
   // Keeps a copy of the mark's sheet-side texts; its key fields must point into the key.
   void push_back(const QuestionMark& mark);
   void reserve(size_t count);
+  // The marks of `later` (against the same key) after these.
+  void append(QuestionMarks&& later);
 
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }

@@ -475,5 +475,42 @@ TEST(MarkClass, EachSheetAsIfMarkedAlone) {
   EXPECT_EQ(together[4].header, wrongHeader("1:B,", "1:A,"));
 }
 
+// A sheet large enough to be marked in two halves at once keeps every mark in its
+// place, with its number and key line, and one header in sheet order.
+TEST(MarkAnswers, ALargeSheetIsMarkedInTwoHalvesInOrder) {
+  constexpr int kPairs = 140'000;  // past two split points, so the halves are real
+  Text key, sheet, yours, correct;
+  std::vector<Outcome> expected;
+  for (int i = 1; i <= kPairs; ++i) {
+    const std::string n = std::to_string(i);
+    key += "Q" + n + "//r" + n + "//x//y//z\r\n";
+    const bool inKey = i % 11 != 0;
+    const char* letter = i % 5 == 0 ? "A" : (i % 7 == 0 ? "" : "b");
+    // Some lines print no number: they are numbered by their place on the sheet.
+    sheet += (i % 13 == 0 ? "" : n + ":") + (inKey ? "Q" : "S") + n + "(" + letter + ")\r\n";
+    sheet += "A:x  B:r" + n + "  C:y  D:z  \r\n";
+    Outcome outcome = Outcome::NotInKey;
+    if (inKey) {
+      outcome = letter[0] == 'b' ? Outcome::Right : (letter[0] ? Outcome::Wrong : Outcome::Blank);
+    }
+    expected.push_back(outcome);
+    if (outcome == Outcome::Wrong || outcome == Outcome::Blank) {
+      yours += n + ":" + letter + ",";
+      correct += n + ":B,";
+    }
+  }
+  const SheetMarks marks = markAnswers(key, sheet, Settings());
+  EXPECT_EQ(marks.header, wrongHeader(yours, correct));
+  ASSERT_EQ(marks.questions.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const QuestionMark mark = marks.questions[i];
+    if (mark.outcome != expected[i] || mark.number != std::to_string(i + 1) ||
+        mark.keyLine != (expected[i] == Outcome::NotInKey ? 0 : static_cast<int32_t>(i + 1))) {
+      FAIL() << "question " << i + 1 << ": outcome " << static_cast<int>(mark.outcome)
+             << ", number " << mark.number << ", key line " << mark.keyLine;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace drill
