@@ -25,7 +25,12 @@ template <typename Sink>
 void reviewedSheetPieces(std::string_view oldBytes, std::string_view header, Sink&& sink) {
   const Encoding encoding = detectEncoding(oldBytes);
   const size_t mark = byteOrderMarkLength(encoding);
-  if (sink(oldBytes.substr(0, mark)) && sink(encodeText(header, encoding))) {
+  // A code-page-936 sheet takes the header's bytes as they are: its entries are the
+  // sheet's own bytes, which a conversion would change where a pupil's bytes merely look
+  // like a four-byte character of the inner form.
+  const Text encoded = encoding == Encoding::Cp936 ? Text() : encodeText(header, encoding);
+  if (sink(oldBytes.substr(0, mark)) &&
+      sink(encoding == Encoding::Cp936 ? header : std::string_view(encoded))) {
     sink(oldBytes.substr(mark));
   }
 }

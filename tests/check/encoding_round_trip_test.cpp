@@ -175,5 +175,17 @@ TEST(EncodingRoundTrip, ReviewedSheetBytesKeepMarkAndEveryOldByte) {
   }
 }
 
+// A code-page-936 sheet gets the header byte for byte, even where a pupil's bytes look
+// like a four-byte character of the inner form (AF 30 91 31 is no character of code
+// page 936): a conversion would have put "?" in their place.
+TEST(EncodingRoundTrip, ACodePage936SheetGetsTheHeaderByteForByte) {
+  const Bytes odd = "\xaf\x30\x91\x31";
+  const Bytes old = concatText("1:q(", odd, ")\r\nA:x  B:y  \r\n");
+  const Text header = concatText(utf8ToInner("已批阅,你的答案:"), "1:", odd, ",\r\n",
+                                 utf8ToInner("已批阅,正确答案:"), "1:A,\r\n");
+  ASSERT_EQ(detectEncoding(old), Encoding::Cp936);
+  EXPECT_EQ(reviewedSheetBytes(old, header), header + old);
+}
+
 }  // namespace
 }  // namespace drill
