@@ -146,17 +146,7 @@ bool cutPlainLine(std::string_view line, const Settings& settings, CutTexts& own
     owned.key = normalizeQuestion(cut.question);
     cut.key = owned.key;
   }
-  std::string_view answer = line.substr(lastLeft + 1, lastRight - lastLeft - 1);
-  if (std::all_of(answer.begin(), answer.end(),
-                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!answer.empty() && blank(answer.front())) answer.remove_prefix(1);
-    while (!answer.empty() && blank(answer.back())) answer.remove_suffix(1);
-    cut.answer = answer;
-  } else {
-    owned.answer = trimBlanks(answer);
-    cut.answer = owned.answer;
-  }
+  cut.answer = trimBlanksView(line.substr(lastLeft + 1, lastRight - lastLeft - 1));
   return true;
 }
 

@@ -1,7 +1,6 @@
 // Cutting an answered sheet; see sheet_reader.h.
 #include "check/sheet_reader.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "core/text.h"
@@ -20,17 +19,11 @@ std::string_view textBetweenView(std::string_view text, std::string_view first,
 std::string_view textBetweenFound(std::string_view text, int32_t firstAt, size_t firstLength,
                                   std::string_view second) {
   // Kept as plain position arithmetic: a missing delimiter yields -1, and the results of
-  // that (see the header) are what edited sheets depend on. midText's rules, as views.
-  auto mid = [](std::string_view of, int64_t start, int64_t length) {
-    const int64_t n = static_cast<int64_t>(of.size());
-    if (start < 1 || start > n || length < 1) return std::string_view();
-    const int64_t last = std::min(start + length - 1, n);
-    return of.substr(static_cast<size_t>(start - 1), static_cast<size_t>(last - start + 1));
-  };
-  const int64_t start = int64_t{firstAt} + static_cast<int64_t>(firstLength);
-  const std::string_view rest = mid(text, start, textLength(text));
-  const int64_t q = findText(rest, second);
-  return mid(rest, 1, q - 1);
+  // that (see the header) are what edited sheets depend on.
+  const int32_t start = firstAt + static_cast<int32_t>(firstLength);
+  const std::string_view rest = midTextView(text, start, textLength(text));
+  const int32_t q = findText(rest, second);
+  return midTextView(rest, 1, q - 1);
 }
 
 namespace {

@@ -60,10 +60,14 @@ bool equalIgnoringAsciiCase(const char* a, const char* b, size_t n) {
 int32_t textLength(std::string_view text) { return static_cast<int32_t>(text.size()); }
 
 Text midText(std::string_view text, int32_t start, int32_t length) {
+  return Text(midTextView(text, start, length));
+}
+
+std::string_view midTextView(std::string_view text, int32_t start, int32_t length) {
   const int64_t n = static_cast<int64_t>(text.size());
-  if (start < 1 || start > n || length < 1) return Text();
+  if (start < 1 || start > n || length < 1) return {};
   const int64_t last = std::min<int64_t>(static_cast<int64_t>(start) + length - 1, n);
-  return Text(text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(last - start + 1)));
+  return text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(last - start + 1));
 }
 
 int32_t findText(std::string_view text, std::string_view sought) {
@@ -289,7 +293,9 @@ Bytes textToBytes(std::string_view text) { return Bytes(text); }
 
 Text bytesToText(std::string_view bytes) { return Text(bytes.substr(0, bytes.find('\0'))); }
 
-Text trimBlanks(std::string_view text) {
+Text trimBlanks(std::string_view text) { return Text(trimBlanksView(text)); }
+
+std::string_view trimBlanksView(std::string_view text) {
   size_t begin = text.size(), end = 0;
   for (size_t pos = 0; pos < text.size();) {
     const size_t length = charLength(text, pos);
@@ -300,7 +306,7 @@ Text trimBlanks(std::string_view text) {
     }
     pos += length;
   }
-  return begin < end ? Text(text.substr(begin, end - begin)) : Text();
+  return begin < end ? text.substr(begin, end - begin) : std::string_view();
 }
 
 size_t textEnd(std::string_view bytes) {

@@ -32,6 +32,8 @@ int32_t textLength(std::string_view text);
 // start > length of text, or length < 1. Cuts bytes, not characters.
 // Example: midText("abcdef", 5, 10) == "ef".
 Text midText(std::string_view text, int32_t start, int32_t length);
+// The same bytes as a view into `text`.
+std::string_view midTextView(std::string_view text, int32_t start, int32_t length);
 
 // Position of the first occurrence of `sought` (case significant), or -1.
 // An empty `sought` gives 1 on a non-empty text and -1 on an empty one.
@@ -82,6 +84,8 @@ Text toHalfWidth(std::string_view text);
 // The text without blanks at either end: ASCII space, tab and the full-width blank
 // "　" (A1 A1). Blanks inside stay. Example: trimBlanks("　 A B\t") == "A B".
 Text trimBlanks(std::string_view text);
+// The same as a view into `text`.
+std::string_view trimBlanksView(std::string_view text);
 
 // The form in which questions are compared (a sheet's with the key's, a bank's with each other):
 // half width first, then ASCII upper case, so "ａ" and "a" both become "A".

@@ -20,10 +20,10 @@ TextFile TextFile::fromText(Text text, LineViews lines) {
   return file;
 }
 
-FileResult<TextFile> readTextFile(const FileName& name, LineViews lines) {
+FileResult<TextFile> readTextFile(const FileName& name) {
   FileResult<Bytes> bytes = readFileBytes(name);
   if (!bytes) return bytes.error();
-  return TextFile::fromBytes(std::move(bytes.value()), lines);
+  return TextFile::fromBytes(std::move(bytes.value()));
 }
 
 }  // namespace drill

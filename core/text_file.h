@@ -43,6 +43,6 @@ class TextFile {
 };
 
 // Reads and decodes a whole file; fails as readFileBytes does.
-FileResult<TextFile> readTextFile(const FileName& name, LineViews lines = LineViews::Made);
+FileResult<TextFile> readTextFile(const FileName& name);
 
 }  // namespace drill
