@@ -1,9 +1,9 @@
 # A virtual X screen of its own, a window manager on it, and closing a program's window
 # as a user does: shared by the real-window tests (tests/app/smoke_real_window.sh,
-# tests/e2e/whole_program.sh). Source it; it defines functions and the variables they set,
-# and runs nothing by itself.
+# tests/e2e/whole_program.sh, tests/win/whole_program_wine.sh). Source it; it defines
+# functions and the variables they set, and runs nothing by itself.
 #
-#   x_start_screen FOLDER          Xvfb on a free display; exports DISPLAY
+#   x_start_screen FOLDER          Xvfb on a free display, answering; exports DISPLAY
 #   x_start_window_manager FOLDER  openbox, waited for until it runs
 #   x_stop                         ends both
 #   x_asan_options                 ASAN_OPTIONS for a Qt program on X, if any are set
@@ -16,44 +16,74 @@
 x_screen_pid=""
 x_wm_pid=""
 
-# Starts Xvfb on a display number it picks itself (written to a descriptor, so that two
-# tests never race for one) and exports DISPLAY. Its log goes to FOLDER/xvfb.log.
+# Starts Xvfb on a display number it picks itself (written to a descriptor) and exports
+# DISPLAY once the screen answers a client. Start-ups of the tests that run side by side
+# take turns through a lock file: two servers probing display numbers at once can end up
+# sharing one, and then a client of one of them is refused. A screen that does not
+# answer is stopped and another started, up to three times. Xvfb's log goes to
+# FOLDER/xvfb.log.
 x_start_screen() {
-  local folder=$1
+  local folder=$1 attempt
+  for attempt in 1 2 3; do
+    x_try_screen "$folder" && return 0
+    echo "Xvfb attempt $attempt failed (DISPLAY=${DISPLAY:-}): $(cat "$folder/xvfb.log")" >&2
+    x_stop
+  done
+  return 1
+}
+
+x_try_screen() {
+  local folder=$1 _ answered=1
+  : >"$folder/display"
+  # Without the lock (a file another user made, say) the start-up only loses its turn.
+  if exec 4>>"${TMPDIR:-/tmp}/drillsheets-x-start.lock"; then
+    flock -w 120 4 || echo "waited 120s for another test's Xvfb start-up; going on" >&2
+  fi
   exec 3>"$folder/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$folder/xvfb.log" 2>&1 &
+  # -noreset: the readiness probe below is the first client; the server must not reset
+  # when it leaves, just as the window manager connects.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$folder/xvfb.log" 2>&1 4>&- &
   x_screen_pid=$!
   exec 3>&-
-  local _
   for _ in $(seq 200); do
     [ -s "$folder/display" ] && break
     kill -0 "$x_screen_pid" 2>/dev/null || break
     sleep 0.05
   done
-  if [ ! -s "$folder/display" ]; then
-    echo "Xvfb did not start: $(cat "$folder/xvfb.log")" >&2
-    return 1
+  if [ -s "$folder/display" ]; then
+    DISPLAY=":$(head -n1 "$folder/display")"
+    export DISPLAY
+    for _ in $(seq 100); do
+      xprop -root -len 0 >/dev/null 2>&1 && { answered=0; break; }
+      kill -0 "$x_screen_pid" 2>/dev/null || break
+      sleep 0.05
+    done
   fi
-  DISPLAY=":$(head -n1 "$folder/display")"
-  export DISPLAY
+  exec 4>&-
+  return "$answered"
 }
 
 # The window manager has announced itself on the root window.
 x_window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # Starts openbox on DISPLAY and waits until it manages windows: a window shown before
-# that gets no frame and keeps it. Its log goes to FOLDER/openbox.log.
+# that gets no frame and keeps it. An openbox that ends before then is started once
+# more. Its log goes to FOLDER/openbox.log.
 x_start_window_manager() {
-  local folder=$1
-  openbox >"$folder/openbox.log" 2>&1 &
-  x_wm_pid=$!
-  local _
-  for _ in $(seq 200); do
-    x_window_manager_running && return 0
-    kill -0 "$x_wm_pid" 2>/dev/null || break
-    sleep 0.05
+  local folder=$1 attempt _
+  for attempt in 1 2; do
+    openbox >"$folder/openbox.log" 2>&1 &
+    x_wm_pid=$!
+    for _ in $(seq 200); do
+      x_window_manager_running && return 0
+      kill -0 "$x_wm_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    echo "openbox attempt $attempt failed on $DISPLAY: $(cat "$folder/openbox.log")" >&2
+    kill "$x_wm_pid" 2>/dev/null && wait "$x_wm_pid" 2>/dev/null
+    x_wm_pid=""
   done
-  echo "openbox did not start: $(cat "$folder/openbox.log")" >&2
+  echo "Xvfb's log: $(cat "$folder/xvfb.log")" >&2
   return 1
 }
 

@@ -37,6 +37,7 @@ wine=$(dpkg -L wine64 2>/dev/null | grep -m1 '/wine64$')
 wineserver=$(dirname "$wine")/wineserver
 
 program=$(realpath "$1")
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
 artifacts=$2
 mkdir -p "$artifacts"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/drill-wine.XXXXXX")
@@ -50,17 +51,13 @@ program_log=$scratch/program.log
 export WINEPREFIX=$scratch/prefix
 export WINEDEBUG=-all
 
-xvfb_pid=""
-openbox_pid=""
 program_pid=""
 passed=0
 cleanup() {
-  local pid
   [ "$passed" -ne 1 ] && import -window root "$artifacts/wine_failure.png" 2>/dev/null
   [ -d "$WINEPREFIX" ] && "$wineserver" -k 2>/dev/null
-  for pid in "$program_pid" "$openbox_pid" "$xvfb_pid"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  done
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  x_stop
   wait 2>/dev/null
   if [ "$passed" -ne 1 ]; then
     rm -rf "$artifacts/scratch"
@@ -97,23 +94,8 @@ poll() {
 
 # --- A screen and a window manager of its own, before the first Wine command ---
 
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 200); do
-  [ -s "$scratch/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -s "$scratch/display" ] || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-DISPLAY=":$(head -n1 "$scratch/display")"
-export DISPLAY
-
-openbox >"$scratch/openbox.log" 2>&1 &
-openbox_pid=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-poll "window manager" wm_running
+x_start_screen "$scratch" || fail "no virtual screen"
+x_start_window_manager "$scratch" || fail "no window manager"
 
 # The stand-in opener: winebrowser hands it file:// URLs.
 {
