@@ -65,39 +65,6 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-// Makes `folder` the current directory while the guard lives, because the program writes
-// its sheets into the current directory; the previous one comes back afterwards.
-class CurrentFolder {
- public:
-  explicit CurrentFolder(const std::filesystem::path& folder)
-      : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~CurrentFolder() {
-    std::error_code ignored;  // a process that dropped its privileges may not get back
-    std::filesystem::current_path(previous_, ignored);
-  }
-  CurrentFolder(const CurrentFolder&) = delete;
-  CurrentFolder& operator=(const CurrentFolder&) = delete;
-
- private:
-  std::filesystem::path previous_;
-};
-
-// A TempFolder that is also the current directory, for tests of code that writes
-// sheets where it stands. The old directory comes back before the folder is removed.
-class ScratchFolder {
- public:
-  ScratchFolder() : current_(folder_.path()) {}
-
-  const std::filesystem::path& path() const { return folder_.path(); }
-  std::string file(std::string_view name) const { return folder_.file(name); }
-
- private:
-  TempFolder folder_;
-  CurrentFolder current_;
-};
-
 // Writes a whole file, replacing what was there; a failed write fails the test, since
 // every later check would be about the wrong bytes.
 inline void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
