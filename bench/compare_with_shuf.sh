@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The program's own import and whole-bank sheet, and the marking of that sheet, timed
-# against `shuf` on the same bank in the same run, so that the figures say how far the
-# program is from the cost of reading and shuffling the lines at all.
+# The program's own import (read and report) followed by a whole-bank sheet, the import
+# alone, and the marking of that sheet, timed against `shuf` on the same bank in the same
+# run, so that the figures say how far the program is from the cost of reading and
+# shuffling the lines at all.
 #
 #   bash bench/compare_with_shuf.sh [LINES] [BUILD_DIR]
 #
@@ -82,8 +83,8 @@ echo "bank: $lines lines, $bank_bytes bytes"
 echo "sheet: $sheet_bytes bytes, $generated; answered sheet marked: $marked"
 echo "best of $runs runs           seconds  peak KB"
 printf 'shuf                      %7s  %7s\n' "$shuf_s" "$shuf_kb"
-printf 'import + whole-bank sheet %7s  %7s\n' "$sheet_s" "$sheet_kb"
-printf 'import report alone       %7s  %7s\n' "$report_s" "$report_kb"
+printf 'import, whole-bank sheet  %7s  %7s\n' "$sheet_s" "$sheet_kb"
+printf 'import alone              %7s  %7s\n' "$report_s" "$report_kb"
 printf 'marking                   %7s  %7s\n' "$mark_s" "$mark_kb"
 echo "import+sheet time / shuf time:            $(ratio "$sheet_s" "$shuf_s")"
 echo "import+sheet peak / bank size:            $(ratio "$((sheet_kb * 1024))" "$bank_bytes")"

@@ -4,8 +4,8 @@
 //
 //   pipeline_driver make-bank LINES BANK      a code-page-936 bank like a real one
 //   pipeline_driver report BANK               导入题目: read the bank, the import report
-//   pipeline_driver generate BANK SHEET       生成习题: read, draw, format and write one
-//                                             sheet of the whole bank
+//   pipeline_driver generate BANK SHEET       导入题目 then 生成习题: read, report, draw,
+//                                             format and write one sheet of the whole bank
 //   pipeline_driver answer BANK SHEET OUT     the sheet answered, four in five right
 //   pipeline_driver mark BANK SHEET           核对答案: mark the sheet against the bank
 #include <cstdint>
@@ -70,11 +70,14 @@ int report(const FileName& bankName) {
   return 0;
 }
 
-// 生成习题 with the draw count an import leaves: one sheet of the whole bank, drawn,
-// formatted and written in parts as the click does it.
+// 导入题目 and then 生成习题 with the draw count the import leaves: the bank read and
+// reported on, then one sheet of the whole bank drawn, formatted and written in parts
+// as the click does it.
 int generate(const FileName& bankName, const FileName& sheetName) {
   const FileResult<TextFile> bank = readTextFile(bankName);
   if (!bank) return fail("cannot read", bankName, bank.error());
+  const Text text = bankReport(bank.value().lines(), Settings());
+  if (text.empty()) return 1;
   Settings settings;
   settings.questionsPerSheet = static_cast<int32_t>(bank.value().lines().size());
   RandomSource random(tickCount);

@@ -14,7 +14,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "check/key_index.h"
@@ -23,6 +22,7 @@
 #include "core/memory_hint.h"
 #include "core/number.h"
 #include "core/prefetch.h"
+#include "core/side_by_side.h"
 #include "core/texts.h"
 
 namespace drill {
@@ -521,11 +521,10 @@ std::vector<MarkedPart> markSheet(std::string_view sheetText, const AskedSheet& 
   SheetPart firstHalf;
   firstHalf.pairs = middle.pairsBefore;
   parts.resize(2);
-  std::thread worker(
+  runSideBySide(
+      // Room for all the marks: the second half's join the first's without a copy of these.
+      [&] { parts[0] = markPart(sheetText, firstHalf, asked.pairs, context); },
       [&] { parts[1] = markPart(sheetText, middle, asked.pairs - middle.pairsBefore, context); });
-  // Room for all the marks: the second half's join the first's without a copy of these.
-  parts[0] = markPart(sheetText, firstHalf, asked.pairs, context);
-  worker.join();
   return parts;
 }
 

@@ -3,10 +3,11 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
+#include <tuple>
 
 #include "core/list.h"
 #include "core/number.h"
+#include "core/side_by_side.h"
 #include "core/texts.h"
 
 namespace drill {
@@ -28,6 +29,121 @@ std::string_view titleOf(BankFault fault) {
   return {};
 }
 
+// Whether two of the texts are equal; `scratch` is kept between calls for long lists.
+bool hasRepeat(std::span<const std::string_view> texts, std::vector<std::string_view>& scratch) {
+  if (texts.size() <= 16) {
+    for (size_t f = 1; f < texts.size(); ++f) {
+      for (size_t g = 0; g < f; ++g) {
+        if (texts[g] == texts[f]) return true;
+      }
+    }
+    return false;
+  }
+  scratch.assign(texts.begin(), texts.end());
+  std::sort(scratch.begin(), scratch.end());
+  return std::adjacent_find(scratch.begin(), scratch.end()) != scratch.end();
+}
+
+// Banks of at least this many lines are read in two halves at once.
+constexpr size_t kLinesForTwoParts = size_t{1} << 17;
+
+// A question by the hash of its folded form: the questions asked more than once are
+// found without copying a bank of a million lines.
+struct Asked {
+  size_t question;
+  int32_t line;
+};
+
+// What one walk over a run of a bank's lines finds: the line faults, and every
+// question's hash, sorted by hash.
+struct LineScan {
+  std::vector<int32_t> lines[4];
+  std::vector<Asked> asked;
+};
+
+// Walks `lines`, the first of which is line `firstNumber` of the bank.
+LineScan scanLines(std::span<const std::string_view> lines, int32_t firstNumber,
+                   const Settings& settings) {
+  LineScan scan;
+  auto add = [&](BankFault fault, int32_t line) {
+    scan.lines[static_cast<int>(fault)].push_back(line);
+  };
+  const size_t labelCount = static_cast<size_t>(listSize(settings.labels));
+  scan.asked.reserve(lines.size());
+  const std::hash<std::string_view> hash;
+
+  // The question, the answers a sheet shows, and one more field to tell whether there
+  // are enough; the line is cut no further. Folded forms are made only for texts that
+  // fold, in buffers kept from line to line.
+  std::vector<std::string_view> fields(std::max<size_t>(labelCount + 1, 2));
+  std::vector<std::string_view> shown(labelCount), sorted;
+  std::vector<Text> folded(labelCount + 1);
+  auto foldedForm = [&](std::string_view text, size_t slot, Text (*fold)(std::string_view)) {
+    if (isComparedForm(text)) return text;
+    folded[slot] = fold(text);
+    return std::string_view(folded[slot]);
+  };
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int32_t number = firstNumber + static_cast<int32_t>(i);
+    const std::string_view line = lines[i];
+    if (line.empty() || settings.separator.empty() || findText(line, settings.separator) < 1) {
+      add(BankFault::NoSeparator, number);
+      continue;
+    }
+    const size_t fieldCount = splitTextInto(line, settings.separator, fields);
+    if (fieldCount < labelCount + 1) add(BankFault::TooFewAnswers, number);
+
+    // Only the answers a sheet shows can be confused with each other. There are seldom
+    // more than a few: each is compared with those before it, and a long list is sorted.
+    const size_t shownCount = std::min(fieldCount - 1, labelCount);
+    for (size_t f = 0; f < shownCount; ++f) {
+      shown[f] = foldedForm(fields[f + 1], f, normalizeAnswer);
+    }
+    if (hasRepeat(std::span(shown).first(shownCount), sorted)) {
+      add(BankFault::RepeatedAnswers, number);
+    }
+
+    if (fieldCount >= 2) {
+      scan.asked.push_back({hash(foldedForm(fields[0], labelCount, normalizeQuestion)), number});
+    }
+  }
+  std::sort(scan.asked.begin(), scan.asked.end(),
+            [](const Asked& x, const Asked& y) { return x.question < y.question; });
+  return scan;
+}
+
+// The lines (numbers) of a question asked more than once, compared on their texts so
+// that a clash of hashes never reports a line: those of one folded question whose folded
+// answers differ are added to `conflicting`.
+void findConflicts(std::span<const std::string_view> lines, std::span<const int32_t> group,
+                   const Settings& settings, std::vector<int32_t>& conflicting) {
+  struct Folded {
+    Text question, answer;
+    int32_t line;
+  };
+  std::vector<Folded> folded;
+  folded.reserve(group.size());
+  std::string_view fields[2];
+  for (const int32_t line : group) {
+    splitTextInto(lines[static_cast<size_t>(line - 1)], settings.separator, fields);
+    folded.push_back({normalizeQuestion(fields[0]), normalizeAnswer(fields[1]), line});
+  }
+  std::sort(folded.begin(), folded.end(), [](const Folded& x, const Folded& y) {
+    return std::tie(x.question, x.answer) < std::tie(y.question, y.answer);
+  });
+  // A run of one question conflicts when its first and last answers differ.
+  for (size_t first = 0; first < folded.size();) {
+    size_t last = first;
+    while (last + 1 < folded.size() && folded[last + 1].question == folded[first].question) {
+      ++last;
+    }
+    if (folded[first].answer != folded[last].answer) {
+      for (size_t k = first; k <= last; ++k) conflicting.push_back(folded[k].line);
+    }
+    first = last + 1;
+  }
+}
+
 }  // namespace
 
 bool BankFindings::clean() const {
@@ -38,84 +154,55 @@ bool BankFindings::clean() const {
 }
 
 BankFindings findBankFaults(std::span<const std::string_view> lines, const Settings& settings) {
+  // A large bank is walked in two halves at once; each half's findings are in line order.
+  std::vector<LineScan> scans(lines.size() >= kLinesForTwoParts ? 2 : 1);
+  if (scans.size() == 1) {
+    scans[0] = scanLines(lines, 1, settings);
+  } else {
+    const size_t half = lines.size() / 2;
+    runSideBySide([&] { scans[0] = scanLines(lines.first(half), 1, settings); },
+                  [&] {
+                    scans[1] =
+                        scanLines(lines.subspan(half), static_cast<int32_t>(half) + 1, settings);
+                  });
+  }
+
   BankFindings findings;
   findings.questions = static_cast<int32_t>(lines.size());
-  auto add = [&](BankFault fault, int32_t line) {
-    findings.lines[static_cast<int>(fault)].push_back(line);
-  };
-  const size_t labelCount = static_cast<size_t>(listSize(settings.labels));
-
-  // A question and its correct answer by the hashes of their folded forms: a bank of a
-  // million lines is not copied to find the few questions asked twice.
-  struct Asked {
-    size_t question, answer;
-    int32_t line;
-  };
-  std::vector<Asked> asked;
-  asked.reserve(lines.size());
-  const std::hash<std::string_view> hash;
-
-  std::vector<Text> shown;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const int32_t number = static_cast<int32_t>(i + 1);
-    const std::string_view line = lines[i];
-    if (line.empty() || settings.separator.empty() || findText(line, settings.separator) < 1) {
-      add(BankFault::NoSeparator, number);
-      continue;
-    }
-    const std::vector<std::string_view> fields = splitTextViews(line, settings.separator);
-    if (fields.size() < labelCount + 1) add(BankFault::TooFewAnswers, number);
-
-    // Only the answers a sheet shows can be confused with each other.
-    shown.clear();
-    for (size_t f = 1; f < fields.size() && f <= labelCount; ++f) {
-      shown.push_back(normalizeAnswer(fields[f]));
-    }
-    std::sort(shown.begin(), shown.end());
-    if (std::adjacent_find(shown.begin(), shown.end()) != shown.end()) {
-      add(BankFault::RepeatedAnswers, number);
-    }
-
-    if (fields.size() >= 2) {
-      asked.push_back(
-          {hash(normalizeQuestion(fields[0])), hash(normalizeAnswer(fields[1])), number});
+  for (int kind = 0; kind < 4; ++kind) {
+    for (LineScan& scan : scans) {
+      std::vector<int32_t>& found = findings.lines[kind];
+      found.insert(found.end(), scan.lines[kind].begin(), scan.lines[kind].end());
+      scan.lines[kind] = {};
     }
   }
 
-  // Lines of one question next to each other; a group whose answers differ is checked
-  // again on the texts themselves, so that a clash of hashes never reports a line.
-  std::sort(asked.begin(), asked.end(), [](const Asked& x, const Asked& y) {
-    return x.question != y.question ? x.question < y.question : x.line < y.line;
-  });
-  for (size_t start = 0; start < asked.size();) {
-    size_t end = start + 1;
-    bool differ = false;
-    while (end < asked.size() && asked[end].question == asked[start].question) {
-      differ = differ || asked[end].answer != asked[start].answer;
-      ++end;
+  // Both halves' questions in one walk by hash: each hash met more than once is a
+  // question that may have been asked again.
+  std::vector<int32_t>& conflicting =
+      findings.lines[static_cast<int>(BankFault::ConflictingAnswers)];
+  std::vector<size_t> next(scans.size(), 0);
+  std::vector<int32_t> group;
+  for (;;) {
+    bool any = false;
+    size_t question = 0;
+    for (size_t s = 0; s < scans.size(); ++s) {
+      if (next[s] == scans[s].asked.size()) continue;
+      const size_t head = scans[s].asked[next[s]].question;
+      question = any ? std::min(question, head) : head;
+      any = true;
     }
-    if (differ) {
-      std::unordered_map<Text, std::vector<std::pair<Text, int32_t>>> byText;
-      for (size_t k = start; k < end; ++k) {
-        const std::vector<std::string_view> fields =
-            splitTextViews(lines[static_cast<size_t>(asked[k].line - 1)], settings.separator);
-        byText[normalizeQuestion(fields[0])].emplace_back(normalizeAnswer(fields[1]),
-                                                          asked[k].line);
-      }
-      for (const auto& group : byText) {
-        const std::vector<std::pair<Text, int32_t>>& answers = group.second;
-        const Text& first = answers.front().first;
-        const bool conflicting =
-            std::any_of(answers.begin(), answers.end(),
-                        [&](const auto& answer) { return answer.first != first; });
-        for (const auto& answer : answers) {
-          if (conflicting) add(BankFault::ConflictingAnswers, answer.second);
-        }
+    if (!any) break;
+    group.clear();
+    for (size_t s = 0; s < scans.size(); ++s) {
+      const std::vector<Asked>& asked = scans[s].asked;
+      for (; next[s] < asked.size() && asked[next[s]].question == question; ++next[s]) {
+        group.push_back(asked[next[s]].line);
       }
     }
-    start = end;
+    if (group.size() > 1) findConflicts(lines, group, settings, conflicting);
   }
-  for (std::vector<int32_t>& found : findings.lines) std::sort(found.begin(), found.end());
+  std::sort(conflicting.begin(), conflicting.end());
   return findings;
 }
 

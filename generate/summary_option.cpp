@@ -33,9 +33,10 @@ uint16_t characterCode(std::string_view text, size_t pos) {
 }  // namespace
 
 bool isSummaryOption(std::string_view answer) {
-  // The folds never touch a Chinese character, so a summary option holds the first
-  // character of some rule as it stands. One walk over the characters, without a copy,
-  // rejects nearly every answer of a bank.
+  // Every rule starts with a Chinese character that no fold makes or changes, so once
+  // the blanks the trim would drop are skipped, the answer's first character must be
+  // the first character of a rule. That one look rejects nearly every answer of a bank
+  // without a copy.
   static const std::vector<uint16_t> kFirstCharacters = [] {
     std::vector<uint16_t> firsts;
     for (const SummaryRule& rule : summaryRules()) firsts.push_back(characterCode(rule.text, 0));
@@ -43,19 +44,29 @@ bool isSummaryOption(std::string_view answer) {
     firsts.erase(std::unique(firsts.begin(), firsts.end()), firsts.end());
     return firsts;
   }();
-  bool candidate = false;
-  for (size_t pos = 0; pos + 1 < answer.size() && !candidate;) {
-    if (static_cast<unsigned char>(answer[pos]) < 0x80) {
+  size_t pos = 0;
+  while (pos < answer.size()) {
+    if (answer[pos] == ' ' || answer[pos] == '\t') {
       ++pos;
-      continue;
+    } else if (pos + 1 < answer.size() && answer[pos] == '\xa1' && answer[pos + 1] == '\xa1') {
+      pos += 2;
+    } else {
+      break;
     }
-    const uint16_t code = characterCode(answer, pos);
-    for (const uint16_t first : kFirstCharacters) candidate = candidate || first == code;
-    pos += 2;
   }
-  if (!candidate) return false;
+  if (pos + 1 >= answer.size()) return false;
+  const uint16_t first = characterCode(answer, pos);
+  if (!std::binary_search(kFirstCharacters.begin(), kFirstCharacters.end(), first)) return false;
   // The fold first: a full-width blank becomes an ASCII one and is trimmed with the rest.
-  const Text folded = trimBlanks(toHalfWidth(answer));
+  // A text without a byte the fold looks at is its own folded form, and is not copied.
+  Text copy;
+  std::string_view folded;
+  if (answer.find_first_of("\xa1\xa3") == std::string_view::npos) {
+    folded = trimBlanksView(answer);
+  } else {
+    copy = trimBlanks(toHalfWidth(answer));
+    folded = copy;
+  }
   for (const SummaryRule& rule : summaryRules()) {
     if (rule.match == SummaryRule::Match::Whole ? folded == rule.text
                                                 : folded.starts_with(rule.text)) {

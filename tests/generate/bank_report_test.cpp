@@ -77,6 +77,31 @@ TEST(FindBankFaults, FindsEachKindOfFault) {
   }
 }
 
+// A bank of 140,000 lines is walked in two halves at once (lines 1-70,000 and the rest):
+// faults on either side of the cut keep their line numbers, and a question asked again
+// in the other half is found as if the bank were walked whole.
+TEST(FindBankFaults, ALargeBankGivesTheFindingsOfAWholeWalk) {
+  std::vector<Text> texts;
+  for (int k = 1; k <= 140000; ++k) {
+    const std::string n = std::to_string(k);
+    texts.push_back("q" + n + "//a" + n + "//b" + n + "//c" + n + "//d" + n);
+  }
+  texts[4] = "q5//a//b//c";                  // too few
+  texts[70000 - 1] = "q70000//a//b//c//b";   // repeated, the last line of the first half
+  texts[70001 - 1] = "no separator";         // the first line of the second half
+  texts[100000 - 1] = "Q3//x//a3//b3//c3";   // line 3's question with another answer
+  texts[100001 - 1] = "q3//a3//b3//c3//d3";  // and again with line 3's answer
+  texts[120000 - 1] = "q7//a7//b7//c7//d7";  // line 7 again with its own answer
+  texts[139999 - 1] = "";                    // empty
+  const std::vector<std::string_view> lines(texts.begin(), texts.end());
+  expectFindings(findBankFaults(lines, Settings()),
+                 {.tooFew = {5},
+                  .repeated = {70000},
+                  .conflicting = {3, 100000, 100001},
+                  .noSeparator = {70001, 139999}},
+                 140000);
+}
+
 TEST(FindBankFaults, FollowsTheSettings) {
   const std::vector<std::string_view> lines = {"q#a#b", "r//a//b//c//d", "s#x#x#y"};
   Settings twoLabels;

@@ -74,6 +74,32 @@ TEST(PlanSheet, DrawsTheFirstLinesOfARandomOrder) {
   }
 }
 
+// A sheet that takes much of a large bank has every line's answers counted on a second
+// thread during the draw: the lines drawn and those left out are the same as when each
+// drawn line is counted in turn.
+TEST(PlanSheet, CountingAheadLeavesOutTheSameLines) {
+  const TextFile bank = TextFile::fromText(bankText(70000, 997));
+  for (const int32_t questions : {70000, 65536, 65535, 30}) {
+    SCOPED_TRACE(questions);
+    RandomSource random([] { return 4242u; });
+    const SheetPlan plan = planSheet(bank, drawing(questions), random);
+    RandomSource twin([] { return 4242u; });
+    const std::vector<int32_t> order = drawPositions(twin, bank.lines().size(), false);
+
+    ASSERT_EQ(plan.drawnLines.size(), static_cast<size_t>(questions));
+    std::vector<std::string_view> rejected;
+    for (size_t k = 0; k < plan.drawnLines.size(); ++k) {
+      const std::string_view expected = bank.lines()[static_cast<size_t>(order[k])];
+      ASSERT_EQ(plan.drawnLines[k].data(), expected.data()) << "draw " << k;
+      if (hasTooFewAnswers(expected, plan.settings)) rejected.push_back(expected);
+    }
+    EXPECT_EQ(plan.rejectedLines, rejected);
+    if (questions == 70000) {
+      EXPECT_EQ(rejected.size(), 70000u / 997);
+    }
+  }
+}
+
 // A sheet of a big bank is formatted part by part; numbering, the random steps and the
 // lines left out must run on across the parts as if it were formatted whole.
 TEST(SheetBytes, InPartsIsTheSheetFormattedWhole) {

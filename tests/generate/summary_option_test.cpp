@@ -39,6 +39,7 @@ TEST(IsSummaryOption, RecognisesTheSummaryWordings) {
       {" 以上都对", true},
       {"\t全对 ", true},
       {"　都不对　", true},
+      {"\t　 全部正确", true},
       {"以上都对！", true},
       // Whole wordings must be whole; prefixes must be at the start.
       {"都对了", false},
@@ -66,7 +67,11 @@ TEST(IsSummaryOption, EveryRuleOfTheTableHolds) {
   for (const SummaryRule& rule : summaryRules()) {
     const Text text(rule.text);
     SCOPED_TRACE(text);
-    ASSERT_FALSE(text.empty());
+    // Answers are told apart by their first character after the blanks: no fold may
+    // make or change it (rows A1 and A3 fold, ASCII folds).
+    ASSERT_GE(text.size(), 2u);
+    const auto lead = static_cast<unsigned char>(text[0]);
+    EXPECT_TRUE(lead >= 0x80 && lead != 0xA1 && lead != 0xA3);
     EXPECT_TRUE(isSummaryOption(text));
     EXPECT_TRUE(isSummaryOption(concatText(" ", text, "\xa1\xa1")));
     EXPECT_EQ(isSummaryOption(concatText(text, other)), rule.match == SummaryRule::Match::Prefix);
