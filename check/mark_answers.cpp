@@ -214,9 +214,7 @@ bool isReviewed(std::string_view sheetText, const Settings& settings) {
 }
 
 // Question pairs a text can hold at most: one for every two lines.
-size_t mostPairs(std::string_view text) {
-  return (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1) / 2;
-}
+size_t mostPairs(std::string_view text) { return (countByte(text, '\n') + 1) / 2; }
 
 // A run of a sheet's pairs: those after the first `pairsBefore`, starting at byte
 // `start`, at most `pairs` of them.

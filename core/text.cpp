@@ -8,6 +8,7 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "core/memory_hint.h"
@@ -195,11 +196,30 @@ TextList splitText(std::string_view text, std::string_view separator) {
   return pieces;
 }
 
+size_t countByte(std::string_view text, char byte) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  const uint64_t pattern = kOnes * static_cast<unsigned char>(byte);
+  size_t count = 0, pos = 0;
+  for (; pos + 8 <= text.size(); pos += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + pos, 8);
+    const uint64_t x = word ^ pattern;  // a zero byte where `byte` was
+    // The high bit of each byte set exactly when the byte is not zero, with no carry
+    // from one byte into the next; the clear ones are summed by the multiply.
+    const uint64_t nonZero = (((x & kLow7) + kLow7) | x) & ~kLow7;
+    const uint64_t zeros = (~nonZero & ~kLow7) >> 7;
+    count += static_cast<size_t>((zeros * kOnes) >> 56);
+  }
+  for (; pos < text.size(); ++pos) count += text[pos] == byte ? 1 : 0;
+  return count;
+}
+
 std::vector<std::string_view> splitLineViews(std::string_view text) {
   // Every LF ends a line, even one after a stray lead byte: in code page 936 LF and CR
   // are never trail bytes, and one broken character must not merge two lines.
   std::vector<std::string_view> lines;
-  reserveOnHugePages(lines, static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  reserveOnHugePages(lines, countByte(text, '\n') + 1);
   size_t lineStart = 0;
   while (lineStart < text.size()) {
     const void* found = std::memchr(text.data() + lineStart, '\n', text.size() - lineStart);

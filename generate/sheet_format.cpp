@@ -2,6 +2,8 @@
 #include "generate/sheet_format.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <vector>
 
 #include "core/list.h"
@@ -15,6 +17,8 @@ namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::string_view kTwoBlanks = "  ";
+// The most digits a question number takes.
+constexpr size_t kNumberDigits = 11;
 // How far ahead of the walk over the drawn lines their bytes are asked for.
 constexpr int32_t kBytesAhead = 8;
 
@@ -22,8 +26,8 @@ constexpr int32_t kBytesAhead = 8;
 // of a line never take more bytes than the line, and each block adds its number, the
 // colon, the wraps, the labels, two blanks per option and two line breaks.
 size_t estimateSheetSize(std::span<const std::string_view> lines, const Settings& settings) {
-  size_t perBlock =
-      11 + 1 + settings.leftWrap.size() + settings.rightWrap.size() + 2 * kLineBreak.size();
+  size_t perBlock = kNumberDigits + 1 + settings.leftWrap.size() + settings.rightWrap.size() +
+                    2 * kLineBreak.size();
   for (const Text& label : settings.labels.items()) perBlock += label.size() + kTwoBlanks.size();
   size_t lineBytes = 0;
   for (std::string_view line : lines) lineBytes += line.size();
@@ -58,7 +62,16 @@ FormattedSheet formatSheet(std::span<const std::string_view> drawnLines, const S
                            RandomSource& random, int32_t firstNumber) {
   const int32_t labelCount = listSize(settings.labels);
   FormattedSheet sheet;
-  sheet.text.reserve(estimateSheetSize(drawnLines, settings));
+  // The text is sized once for its upper bound and written through a pointer: a
+  // million small appends would each check for room. It is cut to size at the end.
+  Text& out = sheet.text;
+  out.resize(estimateSheetSize(drawnLines, settings));
+  char* at = out.data();
+  auto put = [&at](std::string_view piece) {
+    if (piece.empty()) return;
+    std::memcpy(at, piece.data(), piece.size());
+    at += piece.size();
+  };
 
   // Reused from line to line: a sheet of a million lines allocates nothing per line.
   std::vector<std::string_view> fields(static_cast<size_t>(labelCount) + 1);
@@ -78,20 +91,20 @@ FormattedSheet formatSheet(std::span<const std::string_view> drawnLines, const S
       continue;
     }
     answerOrder(fields, labelCount, random, order);
-    Text& out = sheet.text;
-    out.append(intToText(firstNumber + i - 1));
-    out.append(":");
-    out.append(fields.front());
-    out.append(settings.leftWrap);
-    out.append(settings.rightWrap);
-    out.append(kLineBreak);
+    at = std::to_chars(at, at + kNumberDigits, firstNumber + i - 1).ptr;
+    put(":");
+    put(fields.front());
+    put(settings.leftWrap);
+    put(settings.rightWrap);
+    put(kLineBreak);
     for (size_t j = 0; j < order.size(); ++j) {
-      out.append(settings.labels.items()[j]);
-      out.append(fields[static_cast<size_t>(order[j] - 1)]);
-      out.append(kTwoBlanks);
+      put(settings.labels.items()[j]);
+      put(fields[static_cast<size_t>(order[j] - 1)]);
+      put(kTwoBlanks);
     }
-    out.append(kLineBreak);
+    put(kLineBreak);
   }
+  out.resize(static_cast<size_t>(at - out.data()));
   return sheet;
 }
 

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -285,6 +287,30 @@ TEST(TextTest, SplitLineViewsAreTheLinesInPlace) {
       EXPECT_LE(views[i].data() + views[i].size(), text.data() + text.size());
     }
   }
+}
+
+// The count eight bytes at a time against the plain count, for every byte value sought,
+// over texts of every length around the word size whose bytes sit next to the sought
+// one (its neighbours 0x00 and 0xFF included, where a carry would show).
+TEST(TextTest, CountByteAgreesWithThePlainCount) {
+  std::mt19937 random(7);
+  for (int sought = 0; sought < 256; ++sought) {
+    const char byte = static_cast<char>(sought);
+    const char near[] = {byte,
+                         static_cast<char>(sought + 1),
+                         static_cast<char>(sought - 1),
+                         static_cast<char>(sought ^ 0x80),
+                         '\0',
+                         '\xff'};
+    for (size_t length = 0; length <= 33; ++length) {
+      std::string text(length, '\0');
+      for (char& c : text) c = near[random() % std::size(near)];
+      ASSERT_EQ(countByte(text, byte),
+                static_cast<size_t>(std::count(text.begin(), text.end(), byte)))
+          << "byte " << sought << ", length " << length;
+    }
+  }
+  EXPECT_EQ(countByte(std::string(1000, '\n'), '\n'), 1000u);
 }
 
 TEST(TextTest, TrimBlanksDropsBlanksAtBothEndsOnly) {
