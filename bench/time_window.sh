@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The two clicks of the Qt window on a large bank, timed as a teacher meets them: 导入题目
+# (from the key that confirms the file dialog) and then 生成习题 with the draw count the
+# import leaves, each until the program's CPU time stops growing. Runs the program on a
+# virtual screen of its own, with a stand-in opener; `shuf` on the same bank is timed in
+# the same run. Prints numbers; asserts nothing.
+#
+#   bash bench/time_window.sh PROGRAM [BANK]
+#
+# PROGRAM is a built drillsheets (scripts/run.sh builds build/release/app/drillsheets);
+# BANK defaults to a 1,000,000-line bank made by build/bench's pipeline_driver. A click
+# counts as done once the CPU time has not grown for 0.3 s; the time is taken at its last
+# growth, so it is good to a tick of the CPU clock (10 ms).
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+program=$(realpath "$1")
+work=$(mktemp -d)
+source tests/support/x_session.sh
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  x_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [ -n "${2:-}" ]; then
+  cp "$2" "$work/bank.txt"
+else
+  driver=build/bench/bench/pipeline_driver
+  if [ ! -x "$driver" ]; then
+    cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDRILL_BUILD_APP=OFF \
+      -DDRILL_BUILD_TESTS=OFF >/dev/null
+    cmake --build build/bench --target pipeline_driver -j2 >/dev/null
+  fi
+  "$driver" make-bank 1000000 "$work/bank.txt"
+fi
+
+x_start_screen "$work" && x_start_window_manager "$work" || exit 1
+mkdir -p "$work/bin" "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+printf '#!/bin/sh\nexit 0\n' >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+(cd "$work" && exec env -i "PATH=$work/bin:/usr/bin:/bin" "DISPLAY=$DISPLAY" "HOME=$work/home" \
+  LANG=C.UTF-8 "XDG_RUNTIME_DIR=$work/runtime" "$program") >"$work/program.log" 2>&1 &
+program_pid=$!
+
+main=""
+for _ in $(seq 100); do
+  main=$(xdotool search --onlyvisible --name '^生成打乱习题' 2>/dev/null | head -n1)
+  [ -n "$main" ] && break
+  sleep 0.1
+done
+[ -n "$main" ] || { echo "no window" >&2; exit 1; }
+sleep 1
+
+# The program's CPU time in ticks, read without starting a process: the loop must not
+# take the cores the program is using.
+cpu_ticks() {
+  local fields
+  read -r -a fields <"/proc/$program_pid/stat"
+  echo $((fields[13] + fields[14]))
+}
+# Seconds from START until the CPU time last grew, once it has been still for 0.3 s.
+settled_after() {
+  local start=$1 last now quiet=0 changed=$EPOCHREALTIME
+  last=$(cpu_ticks)
+  while ((quiet < 30)); do
+    sleep 0.01
+    now=$(cpu_ticks)
+    if [ "$now" != "$last" ]; then
+      last=$now quiet=0 changed=$EPOCHREALTIME
+    else
+      quiet=$((quiet + 1))
+    fi
+  done
+  awk -v a="$changed" -v b="$start" 'BEGIN { printf "%.2f", a - b }'
+}
+# Client-area centres of the two buttons.
+click() { xdotool mousemove --window "$main" "$1" "$2" click 1; }
+
+click 232 13  # 导入题目
+dialog=""
+for _ in $(seq 100); do
+  dialog=$(xdotool search --onlyvisible --name '^(打开|Open)$' 2>/dev/null | head -n1)
+  [ -n "$dialog" ] && break
+  sleep 0.1
+done
+[ -n "$dialog" ] || { echo "no file dialog" >&2; exit 1; }
+xdotool windowactivate --sync "$dialog"
+xdotool key ctrl+a
+xdotool type -- "$work/bank.txt"
+sleep 0.5
+start=$EPOCHREALTIME
+xdotool key Return
+import_s=$(settled_after "$start")
+start=$EPOCHREALTIME
+click 332 71  # 生成习题
+sheet_s=$(settled_after "$start")
+ls "$work"/*'[1].txt' >/dev/null 2>&1 || { echo "no sheet was written" >&2; exit 1; }
+
+best=""
+for _ in 1 2 3; do
+  /usr/bin/time -f %e -o "$work/time" shuf -o "$work/shuffled.txt" "$work/bank.txt"
+  run=$(cat "$work/time")
+  if [ -z "$best" ] || awk -v a="$run" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$run; fi
+done
+
+echo "bank: $(wc -l <"$work/bank.txt") lines, $(stat -c %s "$work/bank.txt") bytes"
+echo "导入题目 click:  $import_s s"
+echo "生成习题 click:  $sheet_s s"
+echo "shuf (best of 3): $best s"
+awk -v a="$import_s" -v b="$sheet_s" -v s="$best" \
+  'BEGIN { printf "both clicks / shuf: %.2f\n", (a + b) / s }'
