@@ -76,8 +76,8 @@ int report(const FileName& bankName) {
 int generate(const FileName& bankName, const FileName& sheetName) {
   const FileResult<TextFile> bank = readTextFile(bankName);
   if (!bank) return fail("cannot read", bankName, bank.error());
-  const Text text = bankReport(bank.value().lines(), Settings());
-  if (text.empty()) return 1;
+  // The report the import shows; it is never empty, and using it keeps the call.
+  if (bankReport(bank.value().lines(), Settings()).empty()) return 1;
   Settings settings;
   settings.questionsPerSheet = static_cast<int32_t>(bank.value().lines().size());
   RandomSource random(tickCount);

@@ -46,13 +46,19 @@ chmod +x "$work/bin/xdg-open"
   LANG=C.UTF-8 "XDG_RUNTIME_DIR=$work/runtime" "$program") >"$work/program.log" 2>&1 &
 program_pid=$!
 
-main=""
-for _ in $(seq 100); do
-  main=$(xdotool search --onlyvisible --name '^生成打乱习题' 2>/dev/null | head -n1)
-  [ -n "$main" ] && break
-  sleep 0.1
-done
-[ -n "$main" ] || { echo "no window" >&2; exit 1; }
+# The id of the first visible window whose title matches PATTERN, waited for up to 10 s;
+# the run ends when none comes.
+await_window() {
+  local id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  [ -n "$id" ] || { echo "no window titled $1" >&2; exit 1; }
+  echo "$id"
+}
+main=$(await_window '^生成打乱习题') || exit 1
 sleep 1
 
 # The program's CPU time in ticks, read without starting a process: the loop must not
@@ -81,13 +87,7 @@ settled_after() {
 click() { xdotool mousemove --window "$main" "$1" "$2" click 1; }
 
 click 232 13  # 导入题目
-dialog=""
-for _ in $(seq 100); do
-  dialog=$(xdotool search --onlyvisible --name '^(打开|Open)$' 2>/dev/null | head -n1)
-  [ -n "$dialog" ] && break
-  sleep 0.1
-done
-[ -n "$dialog" ] || { echo "no file dialog" >&2; exit 1; }
+dialog=$(await_window '^(打开|Open)$') || exit 1
 xdotool windowactivate --sync "$dialog"
 xdotool key ctrl+a
 xdotool type -- "$work/bank.txt"

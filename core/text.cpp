@@ -33,31 +33,12 @@ bool startsCharacter(std::string_view text, size_t known, size_t pos) {
   return (pos - run) % 2 == 0;
 }
 
-// Offset of the first exact occurrence of `sought` (not empty) at or after `from`, or
-// kNone: the library's byte search for the first byte, and the rest compared in place,
-// which for the short separators and labels searched for here beats a call per candidate.
-size_t findBytes(std::string_view text, std::string_view sought, size_t from) {
-  if (text.size() < sought.size()) return kNone;
-  const char* const begin = text.data();
-  const char* const last = begin + (text.size() - sought.size());  // last possible start
-  const char first = sought[0];
-  const size_t rest = sought.size() - 1;
-  for (const char* at = begin + from; at <= last; ++at) {
-    at = static_cast<const char*>(std::memchr(at, first, static_cast<size_t>(last - at) + 1));
-    if (at == nullptr) return kNone;
-    size_t i = 0;
-    while (i < rest && at[1 + i] == sought[1 + i]) ++i;
-    if (i == rest) return static_cast<size_t>(at - begin);
-  }
-  return kNone;
-}
-
 // Offset of the first exact occurrence of `sought` (not empty) that starts a
 // character at or after `from`, which must itself start a character; kNone if none.
 size_t findOnCharacter(std::string_view text, std::string_view sought, size_t from) {
   size_t known = from;
   for (size_t pos = from;;) {
-    size_t candidate = findBytes(text, sought, pos);
+    size_t candidate = text.find(sought, pos);
     if (candidate == kNone) return kNone;
     if (startsCharacter(text, known, candidate)) return candidate;
     // The candidate is a trail byte, so the byte after it starts a character.
