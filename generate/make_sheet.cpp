@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/codepage.h"
+#include "core/list.h"
 #include "core/memory_hint.h"
 #include "core/prefetch.h"
 #include "core/side_by_side.h"
@@ -20,21 +21,61 @@ constexpr size_t kBytesAhead = 8;
 // Sheets of at least this many questions have their lines' answers counted ahead.
 constexpr size_t kLinesForCountingAhead = size_t{1} << 16;
 
+// A part's bytes as the sheet holds them: a code-page-936 sheet is its inner form already.
+Bytes sheetPart(Text text, Encoding encoding) {
+  return encoding == Encoding::Cp936 ? std::move(text) : encodeText(text, encoding);
+}
+
 // Hands the sheet's bytes to `sink` part by part; stops when the sink refuses one.
 template <typename Sink>
 void produceSheet(const SheetPlan& plan, RandomSource& random, Sink&& sink) {
   if (!sink(byteOrderMark(plan.encoding))) return;
   const std::span<const std::string_view> lines = plan.drawnLines;
-  for (size_t start = 0; start < lines.size(); start += kLinesPerPart) {
-    const size_t count = std::min(kLinesPerPart, lines.size() - start);
-    const FormattedSheet part = formatSheet(lines.subspan(start, count), plan.settings, random,
-                                            static_cast<int32_t>(start) + 1);
-    // A code-page-936 sheet is its inner form already.
-    const bool written = plan.encoding == Encoding::Cp936
-                             ? sink(part.text)
-                             : sink(encodeText(part.text, plan.encoding));
-    if (!written) return;
+  const size_t partCount = (lines.size() + kLinesPerPart - 1) / kLinesPerPart;
+  auto partLines = [&](size_t part) {
+    const size_t start = part * kLinesPerPart;
+    return lines.subspan(start, std::min(kLinesPerPart, lines.size() - start));
+  };
+  auto firstNumber = [](size_t part) { return static_cast<int32_t>(part * kLinesPerPart) + 1; };
+
+  if (plan.answerCounts.empty()) {
+    for (size_t part = 0; part < partCount; ++part) {
+      FormattedSheet formatted =
+          formatSheet(partLines(part), plan.settings, random, firstNumber(part));
+      if (!sink(sheetPart(std::move(formatted.text), plan.encoding))) return;
+    }
+    return;
   }
+
+  // A large sheet: the random draws go part by part on this thread, and the parts' text
+  // is written on both, as soon as their draws are made.
+  const std::span<const uint8_t> counts = plan.answerCounts;
+  std::vector<size_t> picksFrom(partCount + 1, 0);
+  for (size_t part = 0; part < partCount; ++part) {
+    size_t picks = 0;
+    for (const uint8_t count : counts.subspan(part * kLinesPerPart, partLines(part).size())) {
+      if (count != kLeftOut) picks += count;
+    }
+    picksFrom[part + 1] = picksFrom[part] + picks;
+  }
+  std::vector<uint8_t> picks(picksFrom.back());
+  constexpr size_t kPartsAhead = 4;
+  std::vector<Bytes> made(kPartsAhead);
+  auto picksOf = [&](size_t part) {
+    return std::span(picks).subspan(picksFrom[part], picksFrom[part + 1] - picksFrom[part]);
+  };
+  runInParts(
+      partCount, kPartsAhead,
+      [&](size_t part) {
+        drawAnswerPicks(counts.subspan(part * kLinesPerPart, partLines(part).size()), random,
+                        picksOf(part));
+      },
+      [&](size_t part) {
+        made[part % kPartsAhead] = sheetPart(
+            formatDrawnSheet(partLines(part), plan.settings, picksOf(part), firstNumber(part)),
+            plan.encoding);
+      },
+      [&](size_t part) { return sink(made[part % kPartsAhead]); });
 }
 
 }  // namespace
@@ -55,19 +96,17 @@ SheetPlan planSheet(const TextFile& bank, const Settings& settings, RandomSource
   const size_t drawCount = static_cast<size_t>(
       std::clamp(plan.settings.questionsPerSheet, 0, static_cast<int32_t>(lines.size())));
 
-  // A sheet that takes much of a large bank has the answers of every line counted in
-  // bank order on a second thread while the draw runs; a small sheet counts those of
-  // its own lines as it takes them.
+  // A sheet that takes much of a large bank has its answers counted for every line, in
+  // bank order on a second thread while the draw runs, and its text written on two
+  // threads; a small sheet counts those of its own lines as it takes them.
   std::vector<int32_t> order;
-  std::vector<uint8_t> tooFew;
-  if (drawCount >= kLinesForCountingAhead && drawCount >= lines.size() / 4) {
-    tooFew.resize(lines.size());
+  std::vector<uint8_t> counts;
+  if (drawCount >= kLinesForCountingAhead && drawCount >= lines.size() / 4 &&
+      listSize(plan.settings.labels) < kLeftOut) {
+    counts.resize(lines.size());
     runSideBySide([&] { order = drawPositions(random, lines.size(), false); },
-                  [&] {
-                    for (size_t i = 0; i < lines.size(); ++i) {
-                      tooFew[i] = hasTooFewAnswers(lines[i], plan.settings) ? 1 : 0;
-                    }
-                  });
+                  [&] { countAnswersToDraw(lines, plan.settings, counts); });
+    reserveOnHugePages(plan.answerCounts, drawCount);
   } else {
     order = drawPositions(random, lines.size(), false);
   }
@@ -82,13 +121,14 @@ SheetPlan planSheet(const TextFile& bank, const Settings& settings, RandomSource
     const auto position = static_cast<size_t>(order[k]);
     const std::string_view line = lines[position];
     plan.drawnLines.push_back(line);
-    if (tooFew.empty()) {
+    if (counts.empty()) {
       if (k + kBytesAhead < drawCount) {
         prefetchBytes(lines[static_cast<size_t>(order[k + kBytesAhead])].data());
       }
       if (hasTooFewAnswers(line, plan.settings)) plan.rejectedLines.push_back(line);
-    } else if (tooFew[position] != 0) {
-      plan.rejectedLines.push_back(line);
+    } else {
+      plan.answerCounts.push_back(counts[position]);
+      if (counts[position] == kLeftOut) plan.rejectedLines.push_back(line);
     }
   }
   return plan;

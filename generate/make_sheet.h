@@ -3,6 +3,7 @@
 // never held whole in memory.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct SheetPlan {
   Encoding encoding = Encoding::Cp936;  // the sheet's, from sheetEncodingFor
   // Drawn lines left out for too few answers, in drawn order.
   std::vector<std::string_view> rejectedLines;
+  // For a large sheet, countAnswersToDraw of each drawn line, so that its text can be
+  // written on two threads; empty otherwise.
+  std::vector<uint8_t> answerCounts;
 };
 
 // Puts the bank's lines in random order (drawOrder, single draw) and takes the first

@@ -95,7 +95,8 @@ class RemainingPositions {
   size_t top_ = 0;
 };
 
-// One pick from a pool of m: the position (1-based) of the item taken.
+}  // namespace
+
 int32_t pickPosition(RandomSource& random, int32_t m, bool repeatedDraw) {
   random.randomizeSeed();
   int32_t p = random.randomInRange(1, m);
@@ -105,8 +106,6 @@ int32_t pickPosition(RandomSource& random, int32_t m, bool repeatedDraw) {
   }
   return p;
 }
-
-}  // namespace
 
 void RandomSource::randomizeSeed() {
   const uint32_t seed = clock_() + seedCounter_;
@@ -157,9 +156,8 @@ void drawInPlace(RandomSource& random, std::span<int32_t> values, bool repeatedD
   // values[0 .. i) are drawn; the rest is the pool in its original order. The item
   // taken moves to the front of the pool, and the items it passes keep their order.
   for (size_t i = 0; i < values.size(); ++i) {
-    const int32_t p = pickPosition(random, static_cast<int32_t>(values.size() - i), repeatedDraw);
-    const auto first = values.begin() + static_cast<std::ptrdiff_t>(i);
-    std::rotate(first, first + (p - 1), first + p);
+    takeFromPool(values, i,
+                 pickPosition(random, static_cast<int32_t>(values.size() - i), repeatedDraw));
   }
 }
 

@@ -4,6 +4,8 @@
 // every pick, so a test that holds the tick still gets exact, repeatable sequences.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -39,9 +41,20 @@ class RandomSource {
   uint32_t state_ = 0;
 };
 
-// Every item of `values` once, in random order, by repeated draw and removal with a
-// reseed before every pick. Single draw: the position is randomInRange(1, m). Repeated
-// draw: k = randomInRange(1, m), then k draws, the last of which is the position.
+// One pick from a pool of m (m >= 1), with a reseed first: the position (1-based) of the
+// item taken. Single draw: randomInRange(1, m). Repeated draw: k = randomInRange(1, m),
+// then k draws, the last of which is the position.
+int32_t pickPosition(RandomSource& random, int32_t m, bool repeatedDraw);
+
+// Takes the item at `position` (1-based) of the pool values[drawn ..] and puts it at
+// values[drawn], the pool's other items keeping their order: one step of a draw.
+inline void takeFromPool(std::span<int32_t> values, size_t drawn, int32_t position) {
+  const auto first = values.begin() + static_cast<std::ptrdiff_t>(drawn);
+  std::rotate(first, first + (position - 1), first + position);
+}
+
+// Every item of `values` once, in random order, by repeated draw and removal: the i-th
+// pick (from 0) is pickPosition(random, size - i, repeatedDraw).
 IntList drawOrder(RandomSource& random, const IntList& values, bool repeatedDraw);
 
 // drawOrder without copies: `values` is put in the drawn order where it stands.

@@ -34,34 +34,37 @@ size_t estimateSheetSize(std::span<const std::string_view> lines, const Settings
   return lineBytes + lines.size() * perBlock;
 }
 
-// The order of the answer fields 2 .. L + 1 on the sheet, into `order`. Without a
-// summary option this is drawOrder over all of them, exactly as sheets have always been
-// shuffled; with one, only the other answers are drawn, and the summary options follow
-// in bank order.
-void answerOrder(std::span<const std::string_view> fields, int32_t labelCount, RandomSource& random,
-                 std::vector<int32_t>& order) {
-  order.clear();
-  size_t pinnedFrom = static_cast<size_t>(labelCount);
-  order.resize(pinnedFrom);
-  size_t shuffled = 0;
-  for (int32_t field = 2; field <= labelCount + 1; ++field) {
-    if (isSummaryOption(fields[static_cast<size_t>(field - 1)])) {
-      order[--pinnedFrom] = field;
+// Splits `line` into `fields` and lays out the order of its answer fields 2 .. L + 1 in
+// `order`: the answers to draw first, in bank order, then the summary options, which
+// stay last in bank order. Gives how many answers are to be drawn, or kLeftOut when the
+// line has too few answers.
+uint8_t layOutAnswers(std::string_view line, const Settings& settings,
+                      std::vector<std::string_view>& fields, std::vector<int32_t>& order) {
+  const size_t labelCount = fields.size() - 1;
+  // Only the question and the first L answers are used; the count says whether there
+  // are enough.
+  if (splitTextInto(line, settings.separator, fields) < fields.size()) return kLeftOut;
+  order.resize(labelCount);
+  size_t pinnedFrom = labelCount;
+  size_t toDraw = 0;
+  for (size_t field = 2; field <= labelCount + 1; ++field) {
+    if (isSummaryOption(fields[field - 1])) {
+      order[--pinnedFrom] = static_cast<int32_t>(field);
     } else {
-      order[shuffled++] = field;
+      order[toDraw++] = static_cast<int32_t>(field);
     }
   }
   // The pinned fields went in from the back: put them back in bank order.
   std::reverse(order.begin() + static_cast<std::ptrdiff_t>(pinnedFrom), order.end());
-  drawInPlace(random, std::span(order).first(shuffled), true);
+  return static_cast<uint8_t>(toDraw);
 }
 
-}  // namespace
-
-FormattedSheet formatSheet(std::span<const std::string_view> drawnLines, const Settings& settings,
-                           RandomSource& random, int32_t firstNumber) {
-  const int32_t labelCount = listSize(settings.labels);
-  FormattedSheet sheet;
+// The question blocks of `drawnLines`, numbered from `firstNumber`, into `sheet`;
+// draw(span) puts each line's answers to draw in their sheet order. Without a summary
+// option that is a draw over all of them, exactly as sheets have always been shuffled.
+template <typename DrawAnswers>
+void formatLines(std::span<const std::string_view> drawnLines, const Settings& settings,
+                 int32_t firstNumber, FormattedSheet& sheet, DrawAnswers&& draw) {
   // The text is sized once for its upper bound and written through a pointer: a
   // million small appends would each check for room. It is cut to size at the end.
   Text& out = sheet.text;
@@ -74,7 +77,7 @@ FormattedSheet formatSheet(std::span<const std::string_view> drawnLines, const S
   };
 
   // Reused from line to line: a sheet of a million lines allocates nothing per line.
-  std::vector<std::string_view> fields(static_cast<size_t>(labelCount) + 1);
+  std::vector<std::string_view> fields(static_cast<size_t>(listSize(settings.labels)) + 1);
   std::vector<int32_t> order;
   const int32_t lineCount = static_cast<int32_t>(drawnLines.size());
   for (int32_t i = 1; i <= lineCount; ++i) {
@@ -83,14 +86,12 @@ FormattedSheet formatSheet(std::span<const std::string_view> drawnLines, const S
       prefetchBytes(drawnLines[static_cast<size_t>(i - 1 + kBytesAhead)].data());
     }
     const std::string_view line = drawnLines[static_cast<size_t>(i - 1)];
-    // Only the question and the first L answers are used; the count says whether
-    // there are enough.
-    const size_t fieldCount = splitTextInto(line, settings.separator, fields);
-    if (static_cast<int32_t>(fieldCount) < labelCount + 1) {
+    const uint8_t toDraw = layOutAnswers(line, settings, fields, order);
+    if (toDraw == kLeftOut) {
       sheet.rejectedLines.push_back(line);
       continue;
     }
-    answerOrder(fields, labelCount, random, order);
+    draw(std::span(order).first(toDraw));
     at = std::to_chars(at, at + kNumberDigits, firstNumber + i - 1).ptr;
     put(":");
     put(fields.front());
@@ -105,7 +106,46 @@ FormattedSheet formatSheet(std::span<const std::string_view> drawnLines, const S
     put(kLineBreak);
   }
   out.resize(static_cast<size_t>(at - out.data()));
+}
+
+}  // namespace
+
+FormattedSheet formatSheet(std::span<const std::string_view> drawnLines, const Settings& settings,
+                           RandomSource& random, int32_t firstNumber) {
+  FormattedSheet sheet;
+  formatLines(drawnLines, settings, firstNumber, sheet,
+              [&](std::span<int32_t> answers) { drawInPlace(random, answers, true); });
   return sheet;
+}
+
+void countAnswersToDraw(std::span<const std::string_view> lines, const Settings& settings,
+                        std::span<uint8_t> counts) {
+  std::vector<std::string_view> fields(static_cast<size_t>(listSize(settings.labels)) + 1);
+  std::vector<int32_t> order;
+  for (size_t i = 0; i < lines.size(); ++i)
+    counts[i] = layOutAnswers(lines[i], settings, fields, order);
+}
+
+size_t drawAnswerPicks(std::span<const uint8_t> counts, RandomSource& random,
+                       std::span<uint8_t> picks) {
+  size_t next = 0;
+  for (const uint8_t count : counts) {
+    if (count == kLeftOut) continue;
+    for (int32_t left = count; left > 0; --left) {
+      picks[next++] = static_cast<uint8_t>(pickPosition(random, left, true));
+    }
+  }
+  return next;
+}
+
+Text formatDrawnSheet(std::span<const std::string_view> drawnLines, const Settings& settings,
+                      std::span<const uint8_t> picks, int32_t firstNumber) {
+  FormattedSheet sheet;
+  size_t next = 0;
+  formatLines(drawnLines, settings, firstNumber, sheet, [&](std::span<int32_t> answers) {
+    for (size_t i = 0; i < answers.size(); ++i) takeFromPool(answers, i, picks[next++]);
+  });
+  return std::move(sheet.text);
 }
 
 bool hasTooFewAnswers(std::string_view line, const Settings& settings) {

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace drill {
 namespace {
@@ -34,6 +38,72 @@ TEST(RunSideBySide, AFailureHereWaitsForTheOtherThread) {
                              }),
                std::runtime_error);
   EXPECT_TRUE(finished);
+}
+
+// Parts are led and taken in order, each made after its lead and before its take, with
+// never more than `ahead` made and not taken.
+TEST(RunInParts, LeadsAndTakesInOrderWithinTheWindow) {
+  for (const size_t ahead : {size_t{1}, size_t{3}}) {
+    SCOPED_TRACE(ahead);
+    constexpr size_t kCount = 200;
+    std::mutex mutex;
+    std::vector<std::string> steps;
+    size_t made = 0, taken = 0, mostWaiting = 0;
+    auto note = [&](std::string step) {
+      std::lock_guard lock(mutex);
+      steps.push_back(std::move(step));
+    };
+    const bool done = runInParts(
+        kCount, ahead, [&](size_t k) { note("lead " + std::to_string(k)); },
+        [&](size_t k) {
+          // Long enough that the other thread gets parts too.
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+          note("make " + std::to_string(k));
+          std::lock_guard lock(mutex);
+          mostWaiting = std::max(mostWaiting, ++made - taken);
+        },
+        [&](size_t k) {
+          note("take " + std::to_string(k));
+          std::lock_guard lock(mutex);
+          ++taken;
+          return true;
+        });
+    EXPECT_TRUE(done);
+    EXPECT_LE(mostWaiting, ahead);
+    auto at = [&](const std::string& step) {
+      return std::find(steps.begin(), steps.end(), step) - steps.begin();
+    };
+    for (size_t k = 0; k < kCount; ++k) {
+      const std::string n = std::to_string(k);
+      ASSERT_LT(at("lead " + n), at("make " + n)) << k;
+      ASSERT_LT(at("make " + n), at("take " + n)) << k;
+      if (k > 0) {
+        const std::string before = std::to_string(k - 1);
+        ASSERT_LT(at("lead " + before), at("lead " + n)) << k;
+        ASSERT_LT(at("take " + before), at("take " + n)) << k;
+      }
+    }
+  }
+}
+
+// A take that refuses ends the work: nothing after it is taken. A failure in a make on
+// either thread goes up from the call.
+TEST(RunInParts, StopsAtARefusedTakeOrAFailedMake) {
+  std::atomic<size_t> takes = 0;
+  EXPECT_FALSE(runInParts(
+      100, 2, [](size_t) {}, [](size_t) {}, [&](size_t k) { return ++takes, k < 9; }));
+  EXPECT_EQ(takes, 10u);
+
+  for (const size_t failing : {size_t{0}, size_t{1}, size_t{57}}) {
+    SCOPED_TRACE(failing);
+    EXPECT_THROW(runInParts(
+                     100, 2, [](size_t) {},
+                     [&](size_t k) {
+                       if (k == failing) throw std::runtime_error("make");
+                     },
+                     [](size_t) { return true; }),
+                 std::runtime_error);
+  }
 }
 
 }  // namespace

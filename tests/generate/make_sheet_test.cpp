@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/texts.h"
 #include "generate/sheet_format.h"
 #include "support/fake_platform.h"
 #include "support/temp_files.h"
@@ -100,6 +101,19 @@ TEST(PlanSheet, CountingAheadLeavesOutTheSameLines) {
   }
 }
 
+// sheetBytes(plan, random) is formatSheet over all the drawn lines, and takes the same
+// random steps; `random`'s clock must be held, so that a copy draws what it draws.
+void expectTheSheetFormattedWhole(const SheetPlan& plan, RandomSource& random) {
+  RandomSource twin = random;
+  const FormattedSheet whole = formatSheet(plan.drawnLines, plan.settings, twin);
+  const Bytes parts = sheetBytes(plan, random);
+
+  EXPECT_TRUE(parts == whole.text) << "sizes " << parts.size() << " and " << whole.text.size();
+  EXPECT_EQ(random.state(), twin.state());
+  EXPECT_EQ(random.seedCounter(), twin.seedCounter());
+  EXPECT_EQ(plan.rejectedLines, whole.rejectedLines);
+}
+
 // A sheet of a big bank is formatted part by part; numbering, the random steps and the
 // lines left out must run on across the parts as if it were formatted whole.
 TEST(SheetBytes, InPartsIsTheSheetFormattedWhole) {
@@ -108,16 +122,30 @@ TEST(SheetBytes, InPartsIsTheSheetFormattedWhole) {
     const TextFile bank = TextFile::fromText(bankText(lines, 997));
     RandomSource random([] { return 77u; });
     const SheetPlan plan = planSheet(bank, drawing(lines), random);
+    expectTheSheetFormattedWhole(plan, random);
+  }
+}
 
-    // A copy draws what the original draws: the clock is held.
-    RandomSource twin = random;
-    const FormattedSheet whole = formatSheet(plan.drawnLines, plan.settings, twin);
-    const Bytes parts = sheetBytes(plan, random);
-
-    EXPECT_TRUE(parts == whole.text) << "sizes " << parts.size() << " and " << whole.text.size();
-    EXPECT_EQ(random.state(), twin.state());
-    EXPECT_EQ(random.seedCounter(), twin.seedCounter());
-    EXPECT_EQ(plan.rejectedLines.size(), whole.rejectedLines.size());
+// A sheet that takes much of a large bank has its random draws made on this thread and
+// its text written on two; the bytes, the random steps and the lines left out must be
+// those of the sheet formatted whole. Summary options, which are not drawn, change how
+// many draws a line takes.
+TEST(SheetBytes, ALargeSheetWrittenOnTwoThreadsIsTheSheetFormattedWhole) {
+  const Text summary = concatText(texts::summaryPrefixAbove, "x");
+  Text text;
+  for (int k = 1; k <= 70000; ++k) {
+    const std::string n = std::to_string(k);
+    text += "q" + n + "//" + (k % 11 == 0 ? summary : "a" + n) + "//b" + n;
+    if (k % 997 != 0) text += "//" + (k % 5 == 0 ? summary : "c" + n) + "//d" + n;
+    text += "\r\n";
+  }
+  const TextFile bank = TextFile::fromText(text);
+  for (const int32_t questions : {70000, 65536}) {
+    SCOPED_TRACE(questions);
+    RandomSource random([] { return 31u; });
+    const SheetPlan plan = planSheet(bank, drawing(questions), random);
+    ASSERT_EQ(plan.answerCounts.size(), plan.drawnLines.size());
+    expectTheSheetFormattedWhole(plan, random);
   }
 }
 
