@@ -2,6 +2,7 @@
 #include "generate/summary_option.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +45,16 @@ bool isSummaryOption(std::string_view answer) {
     firsts.erase(std::unique(firsts.begin(), firsts.end()), firsts.end());
     return firsts;
   }();
+  // The first byte alone rejects nearly every answer: it must be a blank or the lead
+  // byte of a rule's first character.
+  static const std::array<bool, 256> kMayStart = [] {
+    std::array<bool, 256> may{};
+    for (const unsigned char blank : {' ', '\t', '\xa1'}) may[blank] = true;
+    for (const SummaryRule& rule : summaryRules())
+      may[static_cast<unsigned char>(rule.text[0])] = true;
+    return may;
+  }();
+  if (answer.empty() || !kMayStart[static_cast<unsigned char>(answer[0])]) return false;
   size_t pos = 0;
   while (pos < answer.size()) {
     if (answer[pos] == ' ' || answer[pos] == '\t') {
@@ -57,6 +68,14 @@ bool isSummaryOption(std::string_view answer) {
   if (pos + 1 >= answer.size()) return false;
   const uint16_t first = characterCode(answer, pos);
   if (!std::binary_search(kFirstCharacters.begin(), kFirstCharacters.end(), first)) return false;
+  // No fold makes or changes a rule's characters, so the folded answer starts with a rule
+  // only if the answer does from this character on: most answers that share a rule's
+  // first character ("上海") are told apart here, without the fold.
+  const std::string_view rest = answer.substr(pos);
+  if (std::none_of(summaryRules().begin(), summaryRules().end(),
+                   [&](const SummaryRule& rule) { return rest.starts_with(rule.text); })) {
+    return false;
+  }
   // The fold first: a full-width blank becomes an ASCII one and is trimmed with the rest.
   // A text without a byte the fold looks at is its own folded form, and is not copied.
   Text copy;

@@ -48,6 +48,9 @@ TEST(IsSummaryOption, RecognisesTheSummaryWordings) {
       {"以下都对", false},
       {"对以上都不同意", false},
       {"以 上都对", false},
+      // The first character of a wording is not enough.
+      {"上海", false},
+      {"全国！", false},
       {"都 对", false},
       {"", false},
       {"A", false},
