@@ -47,8 +47,10 @@ struct Parts {
   bool stopped = false;
   std::exception_ptr failure;
 
-  // Whether the next part may be made now: its lead is done and its slot is free.
-  bool canClaim() const { return claimed < led && claimed < taken + ahead; }
+  // Whether the next part may be led now: its slot is free.
+  bool canLead() const { return led < count && led < taken + ahead; }
+  // Whether the next part may be made now: its lead is done (and so its slot is free).
+  bool canClaim() const { return claimed < led; }
 
   void stop(std::exception_ptr why) {
     std::lock_guard lock(mutex);
@@ -81,7 +83,9 @@ void makeParts(Parts& parts, const std::function<void(size_t)>& make) {
 
 // This thread's share: takes what is made, leads what is next, and makes parts itself
 // when there is nothing else to do, in that order of preference, so that the other
-// thread never waits for long. False when a take ends the work.
+// thread never waits for long. False when a take ends the work. When it waits, the
+// next part to take is being made on the other thread: every part up to `led` is
+// claimed, and no more can be led before that part is taken.
 bool leadAndTake(Parts& parts, const std::function<void(size_t)>& lead,
                  const std::function<void(size_t)>& make, const std::function<bool(size_t)>& take) {
   std::unique_lock lock(parts.mutex);
@@ -95,7 +99,7 @@ bool leadAndTake(Parts& parts, const std::function<void(size_t)>& lead,
       if (!goOn) return false;
       ++parts.taken;
       parts.changed.notify_all();
-    } else if (parts.led < parts.count) {
+    } else if (parts.canLead()) {
       const size_t k = parts.led;
       lock.unlock();
       lead(k);
@@ -109,7 +113,6 @@ bool leadAndTake(Parts& parts, const std::function<void(size_t)>& lead,
       lock.lock();
       parts.made[k] = true;
     } else {
-      // The next part to take is being made on the other thread.
       parts.changed.wait(lock, [&] { return parts.stopped || parts.made[parts.taken]; });
     }
   }

@@ -18,11 +18,11 @@ void runSideBySide(const std::function<void()>& main, const std::function<void()
 // - make(k) runs once lead(k) is done, on whichever thread is free;
 // - take(k) runs on this thread, in order of k, once make(k) is done; a false return
 //   ends the work there, and no later part is made or taken.
-// At most `ahead` parts (at least 1) are made and not yet taken, so make(k) may keep its
-// result in slot k % ahead for take(k). Without a second thread everything runs here,
-// in the same order of leads and takes. A failure in any step stops the work and goes
-// up from this call once the other thread has stopped. Returns whether every part was
-// taken.
+// Part k is led only once part k - ahead has been taken (`ahead` is at least 1), so
+// lead(k), make(k) and take(k) may keep what they pass on in slot k % ahead. Without a second
+// thread everything runs here, in the same order of leads and takes. A failure in any step stops
+// the work and goes up from this call once the other thread has stopped. Returns whether every part
+// was taken.
 bool runInParts(size_t count, size_t ahead, const std::function<void(size_t)>& lead,
                 const std::function<void(size_t)>& make, const std::function<bool(size_t)>& take);
 

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "core/list.h"
+#include "core/memory_hint.h"
 #include "core/number.h"
 #include "core/side_by_side.h"
 #include "core/texts.h"
@@ -69,7 +70,7 @@ LineScan scanLines(std::span<const std::string_view> lines, int32_t firstNumber,
     scan.lines[static_cast<int>(fault)].push_back(line);
   };
   const size_t labelCount = static_cast<size_t>(listSize(settings.labels));
-  scan.asked.reserve(lines.size());
+  reserveOnHugePages(scan.asked, lines.size());
   const std::hash<std::string_view> hash;
 
   // The question, the answers a sheet shows, and one more field to tell whether there

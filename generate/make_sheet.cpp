@@ -49,33 +49,31 @@ void produceSheet(const SheetPlan& plan, RandomSource& random, Sink&& sink) {
 
   // A large sheet: the random draws go part by part on this thread, and the parts' text
   // is written on both, as soon as their draws are made.
-  const std::span<const uint8_t> counts = plan.answerCounts;
-  std::vector<size_t> picksFrom(partCount + 1, 0);
-  for (size_t part = 0; part < partCount; ++part) {
-    size_t picks = 0;
-    for (const uint8_t count : counts.subspan(part * kLinesPerPart, partLines(part).size())) {
-      if (count != kLeftOut) picks += count;
-    }
-    picksFrom[part + 1] = picksFrom[part] + picks;
-  }
-  std::vector<uint8_t> picks(picksFrom.back());
   constexpr size_t kPartsAhead = 4;
-  std::vector<Bytes> made(kPartsAhead);
-  auto picksOf = [&](size_t part) {
-    return std::span(picks).subspan(picksFrom[part], picksFrom[part + 1] - picksFrom[part]);
+  struct Slot {
+    std::vector<uint8_t> picks;
+    Bytes made;
+  };
+  std::vector<Slot> slots(kPartsAhead);
+  auto countsOf = [&](size_t part) {
+    return std::span(plan.answerCounts).subspan(part * kLinesPerPart, partLines(part).size());
   };
   runInParts(
       partCount, kPartsAhead,
       [&](size_t part) {
-        drawAnswerPicks(counts.subspan(part * kLinesPerPart, partLines(part).size()), random,
-                        picksOf(part));
+        size_t picks = 0;
+        for (const uint8_t count : countsOf(part)) picks += count == kLeftOut ? 0 : count;
+        Slot& slot = slots[part % kPartsAhead];
+        slot.picks.resize(picks);
+        drawAnswerPicks(countsOf(part), random, slot.picks);
       },
       [&](size_t part) {
-        made[part % kPartsAhead] = sheetPart(
-            formatDrawnSheet(partLines(part), plan.settings, picksOf(part), firstNumber(part)),
+        Slot& slot = slots[part % kPartsAhead];
+        slot.made = sheetPart(
+            formatDrawnSheet(partLines(part), plan.settings, slot.picks, firstNumber(part)),
             plan.encoding);
       },
-      [&](size_t part) { return sink(made[part % kPartsAhead]); });
+      [&](size_t part) { return sink(slots[part % kPartsAhead].made); });
 }
 
 }  // namespace
