@@ -61,22 +61,27 @@ await_window() {
 main=$(await_window '^生成打乱习题') || exit 1
 sleep 1
 
-# The program's CPU time in ticks, read without starting a process: the loop must not
-# take the cores the program is using.
-cpu_ticks() {
+# The timing loop starts no process, not even a subshell: on a two-core machine, a
+# `sleep` and a `$(...)` a hundred times a second took 40 % of the core the program's
+# second thread runs on.
+exec {nap}<> <(:)
+pause() { read -r -t 0.01 -u "$nap" || true; }
+# The program's CPU time in ticks, into `ticks`.
+read_ticks() {
   local fields
   read -r -a fields <"/proc/$program_pid/stat"
-  echo $((fields[13] + fields[14]))
+  ticks=$((fields[13] + fields[14]))
 }
 # Seconds from START until the CPU time last grew, once it has been still for 0.3 s.
 settled_after() {
-  local start=$1 last now quiet=0 changed=$EPOCHREALTIME
-  last=$(cpu_ticks)
+  local start=$1 last quiet=0 changed=$EPOCHREALTIME ticks
+  read_ticks
+  last=$ticks
   while ((quiet < 30)); do
-    sleep 0.01
-    now=$(cpu_ticks)
-    if [ "$now" != "$last" ]; then
-      last=$now quiet=0 changed=$EPOCHREALTIME
+    pause
+    read_ticks
+    if [ "$ticks" != "$last" ]; then
+      last=$ticks quiet=0 changed=$EPOCHREALTIME
     else
       quiet=$((quiet + 1))
     fi
