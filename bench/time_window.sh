@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The two clicks of the Qt window on a large bank, timed as a teacher meets them: 导入题目
-# (from the key that confirms the file dialog) and then 生成习题 with the draw count the
-# import leaves, each until the program's CPU time stops growing. Runs the program on a
+# The clicks of the Qt window on a large bank, timed as a teacher meets them: 导入题目
+# (from the key that confirms the file dialog), then 生成习题 with the draw count the
+# import leaves, then 核对答案 on that sheet answered (from the key that confirms its
+# second dialog), each until the program's CPU time stops growing. Runs the program on a
 # virtual screen of its own, with a stand-in opener; `shuf` on the same bank is timed in
 # the same run. Prints numbers; asserts nothing.
 #
@@ -25,15 +26,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
+driver=build/bench/bench/pipeline_driver
+if [ ! -x "$driver" ]; then
+  cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDRILL_BUILD_APP=OFF \
+    -DDRILL_BUILD_TESTS=OFF >/dev/null
+  cmake --build build/bench --target pipeline_driver -j2 >/dev/null
+fi
 if [ -n "${2:-}" ]; then
   cp "$2" "$work/bank.txt"
 else
-  driver=build/bench/bench/pipeline_driver
-  if [ ! -x "$driver" ]; then
-    cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDRILL_BUILD_APP=OFF \
-      -DDRILL_BUILD_TESTS=OFF >/dev/null
-    cmake --build build/bench --target pipeline_driver -j2 >/dev/null
-  fi
   "$driver" make-bank 1000000 "$work/bank.txt"
 fi
 
@@ -91,19 +92,43 @@ settled_after() {
 # Client-area centres of the two buttons.
 click() { xdotool mousemove --window "$main" "$1" "$2" click 1; }
 
+# Types FILE into the file dialog that is open, short of confirming it; gives the
+# dialog's id.
+fill_dialog() {
+  local dialog
+  dialog=$(await_window '^(打开|Open)$') || exit 1
+  xdotool windowactivate --sync "$dialog"
+  xdotool key ctrl+a
+  xdotool type -- "$1"
+  sleep 0.5
+  echo "$dialog"
+}
+
 click 232 13  # 导入题目
-dialog=$(await_window '^(打开|Open)$') || exit 1
-xdotool windowactivate --sync "$dialog"
-xdotool key ctrl+a
-xdotool type -- "$work/bank.txt"
-sleep 0.5
+fill_dialog "$work/bank.txt" >/dev/null || exit 1
 start=$EPOCHREALTIME
 xdotool key Return
 import_s=$(settled_after "$start")
 start=$EPOCHREALTIME
 click 332 71  # 生成习题
 sheet_s=$(settled_after "$start")
-ls "$work"/*'[1].txt' >/dev/null 2>&1 || { echo "no sheet was written" >&2; exit 1; }
+sheet=$(ls "$work"/*'[1].txt' 2>/dev/null | head -n1)
+[ -n "$sheet" ] || { echo "no sheet was written" >&2; exit 1; }
+
+# 核对答案 on that sheet answered (four in five right), against the bank as the key: timed
+# from the confirming of the second dialog, the sheet's.
+"$driver" answer "$work/bank.txt" "$sheet" "$work/answered.txt"
+click 327 154  # 核对答案
+key_dialog=$(fill_dialog "$work/bank.txt") || exit 1
+xdotool key Return
+while xdotool search --onlyvisible --name '^(打开|Open)$' 2>/dev/null | grep -qx "$key_dialog"; do
+  sleep 0.1
+done
+fill_dialog "$work/answered.txt" >/dev/null || exit 1
+start=$EPOCHREALTIME
+xdotool key Return
+mark_s=$(settled_after "$start")
+head -c 200 "$work/answered.txt" | grep -q . || { echo "the answered sheet is empty" >&2; exit 1; }
 
 best=""
 for _ in 1 2 3; do
@@ -115,6 +140,7 @@ done
 echo "bank: $(wc -l <"$work/bank.txt") lines, $(stat -c %s "$work/bank.txt") bytes"
 echo "导入题目 click:  $import_s s"
 echo "生成习题 click:  $sheet_s s"
+echo "核对答案 click:  $mark_s s"
 echo "shuf (best of 3): $best s"
-awk -v a="$import_s" -v b="$sheet_s" -v s="$best" \
-  'BEGIN { printf "both clicks / shuf: %.2f\n", (a + b) / s }'
+awk -v a="$import_s" -v b="$sheet_s" -v m="$mark_s" -v s="$best" \
+  'BEGIN { printf "import and sheet clicks / shuf: %.2f\nmarking click / shuf: %.2f\n", (a + b) / s, m / s }'

@@ -79,14 +79,16 @@ void markSheet(Platform& platform, PickedFolder& folder) {
 
   const FileName keyName =
       pickedKey ? *pickedKey : folder.resolve(FileName::fromText(texts::keyPrompt));
-  FileResult<TextFile> key = readTextFile(keyName);
+  // The key and the sheets are read at once.
+  KeyedReview review = reviewSheetFiles(keyName, sheets, settings);
+  const FileResult<TextFile>& key = review.key;
   if (!key) {
     if (pickedKey) reportFileError(platform, texts::cannotReadKey, keyName, key.error());
     return;
   }
   if (key.value().empty()) return;
 
-  std::vector<SheetResult> results = reviewSheetFiles(key.value(), sheets, settings);
+  std::vector<SheetResult>& results = review.results;
   if (results.size() == 1) {
     // A sheet that was never picked and cannot be read is a cancel, not a failure.
     if (!sheetsPicked && results.front().status == SheetStatus::Unreadable) return;

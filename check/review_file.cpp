@@ -1,10 +1,12 @@
 // Marking sheet files against one key; see review_file.h.
 #include "check/review_file.h"
 
+#include <exception>
 #include <optional>
 
 #include "core/encoding.h"
 #include "core/file.h"
+#include "core/side_by_side.h"
 #include "core/texts.h"
 
 namespace drill {
@@ -131,40 +133,84 @@ void settleSheet(SheetResult& result, const ReadSheet& sheet) {
 
 }  // namespace
 
-std::vector<SheetResult> reviewSheetFiles(const TextFile& key, std::span<const FileName> sheets,
-                                          const Settings& settings,
-                                          const std::function<void(size_t settled)>& progress) {
-  std::vector<SheetResult> results(sheets.size());
-  // Every readable sheet is marked in one pass, so that the key is indexed once.
+namespace {
+
+// The sheets of one click as read: those that could be read and hold text, with the
+// index of each one's result; the others are settled in `results` already.
+struct ReadSheets {
+  std::vector<SheetResult> results;
   std::vector<ReadSheet> read;
-  std::vector<std::string_view> views;
-  std::vector<size_t> marked;  // result index of each view
+  std::vector<size_t> marked;
+};
+
+ReadSheets readSheets(std::span<const FileName> sheets) {
+  ReadSheets sheetsRead;
+  sheetsRead.results.resize(sheets.size());
   for (size_t i = 0; i < sheets.size(); ++i) {
-    results[i].path = sheets[i];
+    SheetResult& result = sheetsRead.results[i];
+    result.path = sheets[i];
     FileResult<ReadSheet> sheet = readSheet(sheets[i]);
     if (!sheet) {
-      results[i].status = SheetStatus::Unreadable;
-      results[i].error = sheet.error();
+      result.status = SheetStatus::Unreadable;
+      result.error = sheet.error();
       continue;
     }
     if (sheet.value().text().empty()) continue;  // Empty
-    read.push_back(std::move(sheet.value()));
-    marked.push_back(i);
+    sheetsRead.read.push_back(std::move(sheet.value()));
+    sheetsRead.marked.push_back(i);
   }
-  for (const ReadSheet& sheet : read) views.push_back(sheet.text());
+  return sheetsRead;
+}
+
+std::vector<SheetResult> reviewRead(const TextFile& key, ReadSheets sheets,
+                                    const Settings& settings,
+                                    const std::function<void(size_t settled)>& progress) {
+  // Every readable sheet is marked in one pass, so that the key is indexed once.
+  std::vector<std::string_view> views;
+  for (const ReadSheet& sheet : sheets.read) views.push_back(sheet.text());
   std::vector<SheetMarks> marks = markClass(key.text(), key.lines(), views, settings);
-  for (ReadSheet& sheet : read) sheet.decoded = TextFile();
+  for (ReadSheet& sheet : sheets.read) sheet.decoded = TextFile();
 
   // Sheets that could not be read or were empty are settled already.
-  const size_t settledBefore = sheets.size() - marked.size();
-  for (size_t m = 0; m < marked.size(); ++m) {
-    SheetResult& result = results[marked[m]];
+  const size_t settledBefore = sheets.results.size() - sheets.marked.size();
+  for (size_t m = 0; m < sheets.marked.size(); ++m) {
+    SheetResult& result = sheets.results[sheets.marked[m]];
     result.marks = std::move(marks[m]);
-    settleSheet(result, read[m]);
-    read[m] = ReadSheet();
+    settleSheet(result, sheets.read[m]);
+    sheets.read[m] = ReadSheet();
     if (progress) progress(settledBefore + m + 1);
   }
-  return results;
+  return std::move(sheets.results);
+}
+
+}  // namespace
+
+std::vector<SheetResult> reviewSheetFiles(const TextFile& key, std::span<const FileName> sheets,
+                                          const Settings& settings,
+                                          const std::function<void(size_t settled)>& progress) {
+  return reviewRead(key, readSheets(sheets), settings, progress);
+}
+
+KeyedReview reviewSheetFiles(const FileName& keyName, std::span<const FileName> sheets,
+                             const Settings& settings,
+                             const std::function<void(size_t settled)>& progress) {
+  KeyedReview review{TextFile(), {}};
+  ReadSheets read;
+  // A failure while reading the sheets goes up from here, not from the other thread.
+  std::exception_ptr failure;
+  runSideBySide([&] { review.key = readTextFile(keyName); },
+                [&] {
+                  try {
+                    read = readSheets(sheets);
+                  } catch (...) {
+                    failure = std::current_exception();
+                  }
+                });
+  if (failure) std::rethrow_exception(failure);
+  if (review.key && !review.key.value().empty()) {
+    review.results = reviewRead(review.key.value(), std::move(read), settings, progress);
+  }
+  return review;
 }
 
 Text describeFailure(const SheetResult& result) {

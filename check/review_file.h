@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check/mark_answers.h"
+#include "core/file.h"
 #include "core/file_name.h"
 #include "core/settings.h"
 #include "core/text_file.h"
@@ -45,6 +46,17 @@ Bytes reviewedSheetBytes(std::string_view oldBytes, std::string_view header);
 std::vector<SheetResult> reviewSheetFiles(
     const TextFile& key, std::span<const FileName> sheets, const Settings& settings,
     const std::function<void(size_t settled)>& progress = nullptr);
+
+// The same with the key still to be read: it is read on a second thread while the
+// sheets are read. Nothing is marked, and there are no results, when the key cannot be
+// read or holds no line.
+struct KeyedReview {
+  FileResult<TextFile> key;  // the results' marks point into it
+  std::vector<SheetResult> results;
+};
+KeyedReview reviewSheetFiles(const FileName& keyName, std::span<const FileName> sheets,
+                             const Settings& settings,
+                             const std::function<void(size_t settled)>& progress = nullptr);
 
 // The user's words for a result that is not Marked: "原已批阅,跳过", the system's reason, ...
 Text describeFailure(const SheetResult& result);
