@@ -59,8 +59,26 @@ void KeyIndex::addQuestion(std::string_view question, size_t hash) {
   if (2 * ++questionCount_ + 2 > slots_.size()) makeSlots(2 * slots_.size());
 }
 
-void KeyIndex::indexKey(std::span<const std::string_view> keyLines,
-                        std::string_view bankSeparator) {
+KeyIndex::KeyQuestions KeyIndex::readKeyQuestions(std::span<const std::string_view> keyLines,
+                                                  std::string_view bankSeparator) {
+  KeyQuestions questions;
+  reserveOnHugePages(questions.hashes, keyLines.size());
+  reserveOnHugePages(questions.ends, keyLines.size());
+  Text made;
+  for (const std::string_view line : keyLines) {
+    const std::string_view field = firstField(line, bankSeparator);
+    if (field.size() >= KeyQuestions::kFolds) return {};
+    const bool folds = !isComparedForm(field);
+    if (folds) made = normalizeQuestion(field);
+    questions.hashes.push_back(hashOf(folds ? std::string_view(made) : field));
+    questions.ends.push_back(static_cast<uint32_t>(field.size()) |
+                             (folds ? KeyQuestions::kFolds : 0));
+  }
+  return questions;
+}
+
+void KeyIndex::indexKey(std::span<const std::string_view> keyLines, std::string_view bankSeparator,
+                        const KeyQuestions* known) {
   // Each key line is looked up in stages ahead of its turn (see prefetchSlot): its slot
   // 16 lines ahead, the question the slot holds 8 ahead.
   constexpr size_t kRing = 16, kBytesAhead = 8;
@@ -70,15 +88,29 @@ void KeyIndex::indexKey(std::span<const std::string_view> keyLines,
     size_t hash = 0;
   };
   std::array<Ahead, kRing> ahead;
+  if (known != nullptr && known->hashes.size() != keyLines.size()) known = nullptr;
   auto prepare = [&](size_t line, Ahead& into) {
-    const std::string_view field = firstField(keyLines[line], bankSeparator);
-    if (isComparedForm(field)) {
-      into.key = field;
+    if (known != nullptr) {
+      // Worked out already: only a question that folds is made again.
+      const uint32_t end = known->ends[line];
+      const std::string_view field = keyLines[line].substr(0, end & ~KeyQuestions::kFolds);
+      if ((end & KeyQuestions::kFolds) == 0) {
+        into.key = field;
+      } else {
+        into.made = normalizeQuestion(field);
+        into.key = into.made;
+      }
+      into.hash = known->hashes[line];
     } else {
-      into.made = normalizeQuestion(field);
-      into.key = into.made;
+      const std::string_view field = firstField(keyLines[line], bankSeparator);
+      if (isComparedForm(field)) {
+        into.key = field;
+      } else {
+        into.made = normalizeQuestion(field);
+        into.key = into.made;
+      }
+      into.hash = hashOf(into.key);
     }
-    into.hash = hashOf(into.key);
     prefetchSlot(into.hash);
   };
   const size_t count = keyLines.size();

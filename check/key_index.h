@@ -34,8 +34,21 @@ class KeyIndex {
   explicit KeyIndex(size_t questions);
   // `question` is in normal form and must outlive the index; `hash` is hash(question).
   void addQuestion(std::string_view question, size_t hash);
-  // Once, after the last question.
-  void indexKey(std::span<const std::string_view> keyLines, std::string_view bankSeparator);
+  // What the walk over the key works out for each line before it looks the line up:
+  // where its question ends and the hash of the question's compared form. Made ahead,
+  // on another thread while the sheet's questions are added, it takes that work off the
+  // walk. Empty for a key with a question too long to note (2 GB).
+  struct KeyQuestions {
+    std::vector<size_t> hashes;
+    std::vector<uint32_t> ends;  // the question's length; kFolds set when it folds
+    static constexpr uint32_t kFolds = uint32_t{1} << 31;
+  };
+  static KeyQuestions readKeyQuestions(std::span<const std::string_view> keyLines,
+                                       std::string_view bankSeparator);
+  // Once, after the last question; `known`, when given and not empty, is
+  // readKeyQuestions of the same lines and separator.
+  void indexKey(std::span<const std::string_view> keyLines, std::string_view bankSeparator,
+                const KeyQuestions* known = nullptr);
 
   // The first key line (1-based) whose normalised question equals `question`, or 0 (also
   // for a question that was not among those indexed).

@@ -497,6 +497,8 @@ MarkedPart markPart(std::string_view sheetText, const SheetPart& part, size_t ro
 
 // Sheets of at least this many pairs are marked in two halves at once.
 constexpr size_t kPairsForTwoParts = 2 * kPartStep;
+// Keys of at least this many lines have their questions read ahead on a second thread.
+constexpr size_t kKeyLinesReadAhead = size_t{1} << 16;
 
 // The second walk over one sheet: its marks in one part, or for a large sheet in two
 // halves, the second marked on another thread meanwhile (the index and the key are
@@ -673,11 +675,22 @@ std::vector<SheetMarks> markClass(std::string_view keyText,
   auto index = std::make_unique<KeyIndex>(most);
   std::deque<Text> made;  // questions the index holds that are not in a sheet as they stand
   std::vector<AskedSheet> asked;
-  for (size_t s = 0; s < sheetTexts.size(); ++s) {
-    asked.push_back(reviewed[s] ? AskedSheet()
-                                : addAskedQuestions(sheetTexts[s], settings, *index, made));
+  auto addQuestions = [&] {
+    for (size_t s = 0; s < sheetTexts.size(); ++s) {
+      asked.push_back(reviewed[s] ? AskedSheet()
+                                  : addAskedQuestions(sheetTexts[s], settings, *index, made));
+    }
+  };
+  // A large key has its questions read and hashed on a second thread meanwhile.
+  if (keyLines.size() >= kKeyLinesReadAhead && most > 0) {
+    KeyIndex::KeyQuestions keyQuestions;
+    runSideBySide(addQuestions,
+                  [&] { keyQuestions = KeyIndex::readKeyQuestions(keyLines, settings.separator); });
+    index->indexKey(keyLines, settings.separator, &keyQuestions);
+  } else {
+    addQuestions();
+    index->indexKey(keyLines, settings.separator);
   }
-  index->indexKey(keyLines, settings.separator);
 
   std::vector<Text> comparableLetters;
   for (const Text& letter : settings.letters.items()) {

@@ -1,7 +1,6 @@
 // Marking sheet files against one key; see review_file.h.
 #include "check/review_file.h"
 
-#include <exception>
 #include <optional>
 
 #include "core/encoding.h"
@@ -196,17 +195,7 @@ KeyedReview reviewSheetFiles(const FileName& keyName, std::span<const FileName> 
                              const std::function<void(size_t settled)>& progress) {
   KeyedReview review{TextFile(), {}};
   ReadSheets read;
-  // A failure while reading the sheets goes up from here, not from the other thread.
-  std::exception_ptr failure;
-  runSideBySide([&] { review.key = readTextFile(keyName); },
-                [&] {
-                  try {
-                    read = readSheets(sheets);
-                  } catch (...) {
-                    failure = std::current_exception();
-                  }
-                });
-  if (failure) std::rethrow_exception(failure);
+  runSideBySide([&] { review.key = readTextFile(keyName); }, [&] { read = readSheets(sheets); });
   if (review.key && !review.key.value().empty()) {
     review.results = reviewRead(review.key.value(), std::move(read), settings, progress);
   }

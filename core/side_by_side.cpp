@@ -12,20 +12,33 @@
 namespace drill {
 
 void runSideBySide(const std::function<void()>& main, const std::function<void()>& beside) {
+  // A failure on the other thread would end the program there: it is kept, and goes up
+  // from here once both are done.
+  std::exception_ptr besideFailure;
+  auto guarded = [&] {
+    try {
+      beside();
+    } catch (...) {
+      besideFailure = std::current_exception();
+    }
+  };
   std::thread worker;
   try {
-    worker = std::thread(beside);
+    worker = std::thread(guarded);
   } catch (const std::system_error&) {
     main();
     beside();
     return;
   }
-  // A thread must be joined even when `main` throws, or the program ends on the spot.
-  struct Joiner {
-    std::thread& thread;
-    ~Joiner() { thread.join(); }
-  } joiner{worker};
-  main();
+  {
+    // A thread must be joined even when `main` throws, or the program ends on the spot.
+    struct Joiner {
+      std::thread& thread;
+      ~Joiner() { thread.join(); }
+    } joiner{worker};
+    main();
+  }
+  if (besideFailure) std::rethrow_exception(besideFailure);
 }
 
 namespace {

@@ -9,7 +9,8 @@ namespace drill {
 // Runs `beside` on a thread of its own while `main` runs on this one, and returns when
 // both are done. When no thread can be started (the system is out of them), `beside`
 // runs here after `main`: the work is done either way, only slower. The two must not
-// write to anything the other reads or writes.
+// write to anything the other reads or writes. A failure in either goes up from here
+// once both are done; `main`'s when both fail.
 void runSideBySide(const std::function<void()>& main, const std::function<void()>& beside);
 
 // Work in `count` numbered parts, each in three steps, on this thread and one more:

@@ -26,6 +26,13 @@ TEST(KeyIndex, GivesTheLinesOfAQuestionInKeyOrder) {
                                              "q",    "//e", "q#f",  "s//g"};
   const std::vector<std::string_view> asked = {"Q", "R", "", "Q#F", "q", "X", "Q"};
   const KeyIndex index(asked, key, "//");
+  // The same with the key's questions read ahead, as a large key's are.
+  KeyIndex readAhead(asked.size());
+  for (const std::string_view question : asked) {
+    readAhead.addQuestion(question, KeyIndex::hash(question));
+  }
+  const KeyIndex::KeyQuestions known = KeyIndex::readKeyQuestions(key, "//");
+  readAhead.indexKey(key, "//", &known);
   struct Case {
     Text question;
     std::vector<int32_t> lines;
@@ -39,6 +46,7 @@ TEST(KeyIndex, GivesTheLinesOfAQuestionInKeyOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);
     EXPECT_EQ(linesFor(index, c.question), c.lines);
+    EXPECT_EQ(linesFor(readAhead, c.question), c.lines);
   }
   EXPECT_EQ(index.nextLine(0), 0);
   EXPECT_EQ(index.nextLine(99), 0);

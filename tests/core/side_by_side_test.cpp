@@ -1,5 +1,5 @@
-// Two pieces of work at once: both done when the call returns, and a failure in the
-// one on this thread still waits for the other before it goes up.
+// Two pieces of work at once: both done when the call returns, and a failure in either
+// goes up from the call once both are done.
 #include "core/side_by_side.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +38,13 @@ TEST(RunSideBySide, AFailureHereWaitsForTheOtherThread) {
                              }),
                std::runtime_error);
   EXPECT_TRUE(finished);
+}
+
+TEST(RunSideBySide, AFailureOnTheOtherThreadGoesUpFromHere) {
+  bool here = false;
+  EXPECT_THROW(runSideBySide([&] { here = true; }, [] { throw std::runtime_error("beside"); }),
+               std::runtime_error);
+  EXPECT_TRUE(here);
 }
 
 // Parts are led and taken in order, each made after its lead and before its take, with
