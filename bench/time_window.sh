@@ -3,10 +3,11 @@
 # (from the key that confirms the file dialog), then 生成习题 with the draw count the
 # import leaves, then 核对答案 on that sheet answered (from the key that confirms its
 # second dialog), each until the program's CPU time stops growing. Runs the program on a
-# virtual screen of its own, with a stand-in opener; `shuf` on the same bank is timed in
-# the same run. Prints numbers; asserts nothing.
+# virtual screen of its own, with a stand-in opener, and times `shuf` on the same bank
+# (best of 3) after each session. Prints numbers; asserts nothing about them.
 #
 #   bash bench/time_window.sh PROGRAM [BANK]
+#   RUNS=3 bash bench/time_window.sh PROGRAM [BANK]   # fastest of three sessions
 #
 # PROGRAM is a built drillsheets (scripts/run.sh builds build/release/app/drillsheets);
 # BANK defaults to a 1,000,000-line bank made by build/bench's pipeline_driver. A click
@@ -16,6 +17,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 program=$(realpath "$1")
+runs=${RUNS:-1}
 work=$(mktemp -d)
 source tests/support/x_session.sh
 program_pid=""
@@ -43,9 +45,6 @@ mkdir -p "$work/bin" "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 printf '#!/bin/sh\nexit 0\n' >"$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
-(cd "$work" && exec env -i "PATH=$work/bin:/usr/bin:/bin" "DISPLAY=$DISPLAY" "HOME=$work/home" \
-  LANG=C.UTF-8 "XDG_RUNTIME_DIR=$work/runtime" "$program") >"$work/program.log" 2>&1 &
-program_pid=$!
 
 # The id of the first visible window whose title matches PATTERN, waited for up to 10 s;
 # the run ends when none comes.
@@ -59,9 +58,6 @@ await_window() {
   [ -n "$id" ] || { echo "no window titled $1" >&2; exit 1; }
   echo "$id"
 }
-main=$(await_window '^生成打乱习题') || exit 1
-sleep 1
-
 # The timing loop starts no process, not even a subshell: on a two-core machine, a
 # `sleep` and a `$(...)` a hundred times a second took 40 % of the core the program's
 # second thread runs on.
@@ -104,43 +100,76 @@ fill_dialog() {
   echo "$dialog"
 }
 
-click 232 13  # 导入题目
-fill_dialog "$work/bank.txt" >/dev/null || exit 1
-start=$EPOCHREALTIME
-xdotool key Return
-import_s=$(settled_after "$start")
-start=$EPOCHREALTIME
-click 332 71  # 生成习题
-sheet_s=$(settled_after "$start")
-sheet=$(ls "$work"/*'[1].txt' 2>/dev/null | head -n1)
-[ -n "$sheet" ] || { echo "no sheet was written" >&2; exit 1; }
+# One session: the program started afresh, its three clicks timed into import_s, sheet_s
+# and mark_s, the program stopped; then `shuf`, best of 3, into shuf_s.
+time_session() {
+  (cd "$work" && exec env -i "PATH=$work/bin:/usr/bin:/bin" "DISPLAY=$DISPLAY" \
+    "HOME=$work/home" LANG=C.UTF-8 "XDG_RUNTIME_DIR=$work/runtime" "$program") \
+    >"$work/program.log" 2>&1 &
+  program_pid=$!
+  main=$(await_window '^生成打乱习题') || exit 1
+  sleep 1
 
-# 核对答案 on that sheet answered (four in five right), against the bank as the key: timed
-# from the confirming of the second dialog, the sheet's.
-"$driver" answer "$work/bank.txt" "$sheet" "$work/answered.txt"
-click 327 154  # 核对答案
-key_dialog=$(fill_dialog "$work/bank.txt") || exit 1
-xdotool key Return
-while xdotool search --onlyvisible --name '^(打开|Open)$' 2>/dev/null | grep -qx "$key_dialog"; do
-  sleep 0.1
-done
-fill_dialog "$work/answered.txt" >/dev/null || exit 1
-start=$EPOCHREALTIME
-xdotool key Return
-mark_s=$(settled_after "$start")
-head -c 200 "$work/answered.txt" | grep -q . || { echo "the answered sheet is empty" >&2; exit 1; }
+  click 232 13  # 导入题目
+  fill_dialog "$work/bank.txt" >/dev/null || exit 1
+  local start=$EPOCHREALTIME
+  xdotool key Return
+  import_s=$(settled_after "$start")
+  start=$EPOCHREALTIME
+  click 332 71  # 生成习题
+  sheet_s=$(settled_after "$start")
+  local sheet
+  sheet=$(ls "$work"/*'[1].txt' 2>/dev/null | head -n1)
+  [ -n "$sheet" ] || { echo "no sheet was written" >&2; exit 1; }
 
-best=""
-for _ in 1 2 3; do
-  /usr/bin/time -f %e -o "$work/time" shuf -o "$work/shuffled.txt" "$work/bank.txt"
-  run=$(cat "$work/time")
-  if [ -z "$best" ] || awk -v a="$run" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$run; fi
+  # 核对答案 on that sheet answered (four in five right), against the bank as the key:
+  # timed from the confirming of the second dialog, the sheet's.
+  "$driver" answer "$work/bank.txt" "$sheet" "$work/answered.txt"
+  local unmarked key_dialog
+  unmarked=$(stat -c %s "$work/answered.txt")
+  click 327 154  # 核对答案
+  key_dialog=$(fill_dialog "$work/bank.txt") || exit 1
+  xdotool key Return
+  while xdotool search --onlyvisible --name '^(打开|Open)$' 2>/dev/null | grep -qx "$key_dialog"; do
+    sleep 0.1
+  done
+  fill_dialog "$work/answered.txt" >/dev/null || exit 1
+  start=$EPOCHREALTIME
+  xdotool key Return
+  mark_s=$(settled_after "$start")
+  (($(stat -c %s "$work/answered.txt") > unmarked)) || { echo "the sheet was not marked" >&2; exit 1; }
+
+  kill "$program_pid" 2>/dev/null
+  wait "$program_pid" 2>/dev/null
+  program_pid=""
+
+  shuf_s=""
+  for _ in 1 2 3; do
+    /usr/bin/time -f %e -o "$work/time" shuf -o "$work/shuffled.txt" "$work/bank.txt"
+    local run
+    run=$(cat "$work/time")
+    if [ -z "$shuf_s" ] || less_than "$run" "$shuf_s"; then shuf_s=$run; fi
+  done
+}
+less_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+
+# Every step's fastest run counts, shuf's included, so that a busy moment of a shared
+# machine does not decide the ratios.
+best_import="" best_sheet="" best_mark="" best_shuf=""
+for run in $(seq "$runs"); do
+  time_session
+  echo "run $run: 导入题目 $import_s s, 生成习题 $sheet_s s, 核对答案 $mark_s s, shuf $shuf_s s"
+  if [ -z "$best_import" ] || less_than "$import_s" "$best_import"; then best_import=$import_s; fi
+  if [ -z "$best_sheet" ] || less_than "$sheet_s" "$best_sheet"; then best_sheet=$sheet_s; fi
+  if [ -z "$best_mark" ] || less_than "$mark_s" "$best_mark"; then best_mark=$mark_s; fi
+  if [ -z "$best_shuf" ] || less_than "$shuf_s" "$best_shuf"; then best_shuf=$shuf_s; fi
 done
 
 echo "bank: $(wc -l <"$work/bank.txt") lines, $(stat -c %s "$work/bank.txt") bytes"
-echo "导入题目 click:  $import_s s"
-echo "生成习题 click:  $sheet_s s"
-echo "核对答案 click:  $mark_s s"
-echo "shuf (best of 3): $best s"
-awk -v a="$import_s" -v b="$sheet_s" -v m="$mark_s" -v s="$best" \
+echo "fastest of $runs runs:"
+echo "导入题目 click:  $best_import s"
+echo "生成习题 click:  $best_sheet s"
+echo "核对答案 click:  $best_mark s"
+echo "shuf:           $best_shuf s"
+awk -v a="$best_import" -v b="$best_sheet" -v m="$best_mark" -v s="$best_shuf" \
   'BEGIN { printf "import and sheet clicks / shuf: %.2f\nmarking click / shuf: %.2f\n", (a + b) / s, m / s }'
