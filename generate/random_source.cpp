@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "core/side_by_side.h"
+
 namespace drill {
 
 namespace {
@@ -14,6 +16,9 @@ namespace {
 constexpr int64_t kOneOutput = 32768;              // values one generator output can give
 constexpr int64_t kTwoOutputs = int64_t{1} << 30;  // values two combined outputs can give
 constexpr int64_t kLargestSpan = 2147483646;
+
+// Draws of at least this many positions are made in two halves at once.
+constexpr size_t kPositionsForTwoHalves = size_t{1} << 17;
 
 // Pools up to this size are drawn by moving items within the pool: a few shifts are
 // cheaper than any structure, and a sheet's answers never need more.
@@ -136,13 +141,52 @@ int32_t RandomSource::randomInRange(int32_t low, int32_t high) {
 }
 
 std::vector<int32_t> drawPositions(RandomSource& random, size_t n, bool repeatedDraw) {
-  std::vector<int32_t> order;
-  order.reserve(n);
-  RemainingPositions remaining(n);
-  for (size_t left = n; left > 0; --left) {
-    const int32_t p = pickPosition(random, static_cast<int32_t>(left), repeatedDraw);
-    order.push_back(static_cast<int32_t>(remaining.take(p)));
+  // The picks depend on the random source alone, not on what they take: they are made
+  // first, in one sequence, and then turned into positions.
+  std::vector<int32_t> order(n);
+  for (size_t i = 0; i < n; ++i) {
+    order[i] = pickPosition(random, static_cast<int32_t>(n - i), repeatedDraw);
   }
+  if (n < kPositionsForTwoHalves) {
+    RemainingPositions remaining(n);
+    for (int32_t& pick : order) pick = static_cast<int32_t>(remaining.take(pick));
+    return order;
+  }
+
+  // Every remaining position of the lower half comes before those of the upper one, so
+  // a pick of p takes from the lower half when p is at most the count left there, and
+  // from the upper half the (p - that count)-th otherwise. One walk that keeps the count
+  // splits the picks into two independent draws, made at once. The lower half's picks
+  // go in from the front of `picks` and the upper half's from the back, each in turn;
+  // `order` keeps which half each pick went to.
+  const size_t lower = n / 2;
+  std::vector<int32_t> picks(n);
+  size_t lowerLeft = lower, front = 0, back = n;
+  for (int32_t& pick : order) {
+    const bool inLower = static_cast<size_t>(pick) <= lowerLeft;
+    if (inLower) {
+      picks[front++] = pick;
+      --lowerLeft;
+    } else {
+      picks[--back] = pick - static_cast<int32_t>(lowerLeft);
+    }
+    pick = inLower ? 1 : 0;
+  }
+  runSideBySide(
+      [&] {
+        RemainingPositions remaining(lower);
+        for (size_t j = 0; j < front; ++j)
+          picks[j] = static_cast<int32_t>(remaining.take(picks[j]));
+      },
+      [&] {
+        RemainingPositions remaining(n - lower);
+        for (size_t j = n; j > front; --j) {
+          picks[j - 1] = static_cast<int32_t>(lower + remaining.take(picks[j - 1]));
+        }
+      });
+  front = 0;
+  back = n;
+  for (int32_t& position : order) position = position != 0 ? picks[front++] : picks[--back];
   return order;
 }
 

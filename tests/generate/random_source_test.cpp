@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -220,6 +221,45 @@ TEST(DrawOrder, PicksTheSameItemsAsRemovalFromAList) {
       std::multiset<int32_t> sorted(got.items().begin(), got.items().end());
       EXPECT_EQ(sorted, std::multiset<int32_t>(values.items().begin(), values.items().end()));
     }
+  }
+}
+
+// The positions a single draw over n takes, one pick at a time from a count tree over
+// every position: too slow for the program's use, plain enough to trust for large n.
+std::vector<int32_t> referencePositions(RandomSource& random, size_t n) {
+  std::vector<int32_t> tree(n + 1, 0);  // 1-based; each node counts its range
+  for (size_t i = 1; i <= n; ++i) {
+    ++tree[i];
+    const size_t parent = i + (i & (~i + 1));
+    if (parent <= n) tree[parent] += tree[i];
+  }
+  std::vector<int32_t> order;
+  for (size_t left = n; left > 0; --left) {
+    int32_t p = pickPosition(random, static_cast<int32_t>(left), false);
+    size_t before = 0;  // positions before the one taken
+    for (size_t step = std::bit_floor(n); step != 0; step /= 2) {
+      if (before + step <= n && tree[before + step] < p) {
+        before += step;
+        p -= tree[before];
+      }
+    }
+    order.push_back(static_cast<int32_t>(before));
+    for (size_t i = before + 1; i <= n; i += i & (~i + 1)) --tree[i];
+  }
+  return order;
+}
+
+// A draw over a large pool is made in two halves at once; it must take what one walk
+// over the whole pool takes, and leave the random source where that walk leaves it.
+TEST(DrawPositions, ALargeDrawInTwoHalvesTakesWhatOneWalkTakes) {
+  for (const size_t n : {size_t{131071}, size_t{131072}, size_t{200001}}) {
+    SCOPED_TRACE(n);
+    uint32_t fast = 77, plain = 77;
+    RandomSource a([&] { return fast++; });
+    RandomSource b([&] { return plain++; });
+    ASSERT_EQ(drawPositions(a, n, false), referencePositions(b, n));
+    EXPECT_EQ(a.seedCounter(), b.seedCounter());
+    EXPECT_EQ(a.state(), b.state());
   }
 }
 
