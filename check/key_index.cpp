@@ -25,6 +25,14 @@ std::string_view firstField(std::string_view line, std::string_view separator) {
 
 size_t hashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
+// A key line's question in the form questions are compared in: its first field as it
+// stands, or, when that folds, the normal form made into `made`.
+std::string_view comparedQuestion(std::string_view field, bool folds, Text& made) {
+  if (!folds) return field;
+  made = normalizeQuestion(field);
+  return made;
+}
+
 uint32_t tagOf(size_t hash) { return static_cast<uint32_t>(hash >> 32) | 1u; }
 
 }  // namespace
@@ -69,8 +77,7 @@ KeyIndex::KeyQuestions KeyIndex::readKeyQuestions(std::span<const std::string_vi
     const std::string_view field = firstField(line, bankSeparator);
     if (field.size() >= KeyQuestions::kFolds) return {};
     const bool folds = !isComparedForm(field);
-    if (folds) made = normalizeQuestion(field);
-    questions.hashes.push_back(hashOf(folds ? std::string_view(made) : field));
+    questions.hashes.push_back(hashOf(comparedQuestion(field, folds, made)));
     questions.ends.push_back(static_cast<uint32_t>(field.size()) |
                              (folds ? KeyQuestions::kFolds : 0));
   }
@@ -90,27 +97,19 @@ void KeyIndex::indexKey(std::span<const std::string_view> keyLines, std::string_
   std::array<Ahead, kRing> ahead;
   if (known != nullptr && known->hashes.size() != keyLines.size()) known = nullptr;
   auto prepare = [&](size_t line, Ahead& into) {
+    std::string_view field;
+    bool folds = false;
     if (known != nullptr) {
       // Worked out already: only a question that folds is made again.
       const uint32_t end = known->ends[line];
-      const std::string_view field = keyLines[line].substr(0, end & ~KeyQuestions::kFolds);
-      if ((end & KeyQuestions::kFolds) == 0) {
-        into.key = field;
-      } else {
-        into.made = normalizeQuestion(field);
-        into.key = into.made;
-      }
-      into.hash = known->hashes[line];
+      field = keyLines[line].substr(0, end & ~KeyQuestions::kFolds);
+      folds = (end & KeyQuestions::kFolds) != 0;
     } else {
-      const std::string_view field = firstField(keyLines[line], bankSeparator);
-      if (isComparedForm(field)) {
-        into.key = field;
-      } else {
-        into.made = normalizeQuestion(field);
-        into.key = into.made;
-      }
-      into.hash = hashOf(into.key);
+      field = firstField(keyLines[line], bankSeparator);
+      folds = !isComparedForm(field);
     }
+    into.key = comparedQuestion(field, folds, into.made);
+    into.hash = known != nullptr ? known->hashes[line] : hashOf(into.key);
     prefetchSlot(into.hash);
   };
   const size_t count = keyLines.size();

@@ -130,10 +130,6 @@ void settleSheet(SheetResult& result, const ReadSheet& sheet) {
   result.status = SheetStatus::Marked;
 }
 
-}  // namespace
-
-namespace {
-
 // The sheets of one click as read: those that could be read and hold text, with the
 // index of each one's result; the others are settled in `results` already.
 struct ReadSheets {

@@ -61,11 +61,7 @@ void produceSheet(const SheetPlan& plan, RandomSource& random, Sink&& sink) {
   runInParts(
       partCount, kPartsAhead,
       [&](size_t part) {
-        size_t picks = 0;
-        for (const uint8_t count : countsOf(part)) picks += count == kLeftOut ? 0 : count;
-        Slot& slot = slots[part % kPartsAhead];
-        slot.picks.resize(picks);
-        drawAnswerPicks(countsOf(part), random, slot.picks);
+        drawAnswerPicks(countsOf(part), random, slots[part % kPartsAhead].picks);
       },
       [&](size_t part) {
         Slot& slot = slots[part % kPartsAhead];

@@ -126,16 +126,15 @@ void countAnswersToDraw(std::span<const std::string_view> lines, const Settings&
     counts[i] = layOutAnswers(lines[i], settings, fields, order);
 }
 
-size_t drawAnswerPicks(std::span<const uint8_t> counts, RandomSource& random,
-                       std::span<uint8_t> picks) {
-  size_t next = 0;
+void drawAnswerPicks(std::span<const uint8_t> counts, RandomSource& random,
+                     std::vector<uint8_t>& picks) {
+  picks.clear();
   for (const uint8_t count : counts) {
     if (count == kLeftOut) continue;
     for (int32_t left = count; left > 0; --left) {
-      picks[next++] = static_cast<uint8_t>(pickPosition(random, left, true));
+      picks.push_back(static_cast<uint8_t>(pickPosition(random, left, true)));
     }
   }
-  return next;
 }
 
 Text formatDrawnSheet(std::span<const std::string_view> drawnLines, const Settings& settings,

@@ -39,13 +39,13 @@ FormattedSheet formatSheet(std::span<const std::string_view> drawnLines, const S
 //  1. countAnswersToDraw (any thread): for each line, how many of its answers are drawn
 //     (the summary options are not), or kLeftOut when formatSheet leaves it out;
 //  2. drawAnswerPicks (the random source's thread, line after line): the draws for lines
-//     with those counts, one pick per answer drawn; it gives how many it wrote;
+//     with those counts, one pick per answer drawn, in place of what `picks` held;
 //  3. formatDrawnSheet (any thread): formatSheet's text, given those picks.
 inline constexpr uint8_t kLeftOut = 255;
 void countAnswersToDraw(std::span<const std::string_view> lines, const Settings& settings,
                         std::span<uint8_t> counts);
-size_t drawAnswerPicks(std::span<const uint8_t> counts, RandomSource& random,
-                       std::span<uint8_t> picks);
+void drawAnswerPicks(std::span<const uint8_t> counts, RandomSource& random,
+                     std::vector<uint8_t>& picks);
 Text formatDrawnSheet(std::span<const std::string_view> drawnLines, const Settings& settings,
                       std::span<const uint8_t> picks, int32_t firstNumber);
 

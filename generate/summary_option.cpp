@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <vector>
 
 #include "core/text.h"
 #include "core/texts.h"
@@ -23,30 +21,12 @@ std::span<const SummaryRule> summaryRules() {
   return kRules;
 }
 
-namespace {
-
-// The two bytes at `pos` as one number.
-uint16_t characterCode(std::string_view text, size_t pos) {
-  return static_cast<uint16_t>(static_cast<unsigned char>(text[pos]) << 8 |
-                               static_cast<unsigned char>(text[pos + 1]));
-}
-
-}  // namespace
-
 bool isSummaryOption(std::string_view answer) {
-  // Every rule starts with a Chinese character that no fold makes or changes, so once
-  // the blanks the trim would drop are skipped, the answer's first character must be
-  // the first character of a rule. That one look rejects nearly every answer of a bank
-  // without a copy.
-  static const std::vector<uint16_t> kFirstCharacters = [] {
-    std::vector<uint16_t> firsts;
-    for (const SummaryRule& rule : summaryRules()) firsts.push_back(characterCode(rule.text, 0));
-    std::sort(firsts.begin(), firsts.end());
-    firsts.erase(std::unique(firsts.begin(), firsts.end()), firsts.end());
-    return firsts;
-  }();
-  // The first byte alone rejects nearly every answer: it must be a blank or the lead
-  // byte of a rule's first character.
+  // Every rule starts with a Chinese character that no fold makes or changes, so the
+  // folded, trimmed answer starts with a rule only if the answer does once the blanks
+  // the trim would drop are skipped. Those two looks reject nearly every answer of a
+  // bank, "上海" included, without a copy; the first byte alone (a blank, or the lead
+  // byte of a rule's first character) rejects most.
   static const std::array<bool, 256> kMayStart = [] {
     std::array<bool, 256> may{};
     for (const unsigned char blank : {' ', '\t', '\xa1'}) may[blank] = true;
@@ -65,12 +45,6 @@ bool isSummaryOption(std::string_view answer) {
       break;
     }
   }
-  if (pos + 1 >= answer.size()) return false;
-  const uint16_t first = characterCode(answer, pos);
-  if (!std::binary_search(kFirstCharacters.begin(), kFirstCharacters.end(), first)) return false;
-  // No fold makes or changes a rule's characters, so the folded answer starts with a rule
-  // only if the answer does from this character on: most answers that share a rule's
-  // first character ("上海") are told apart here, without the fold.
   const std::string_view rest = answer.substr(pos);
   if (std::none_of(summaryRules().begin(), summaryRules().end(),
                    [&](const SummaryRule& rule) { return rest.starts_with(rule.text); })) {
