@@ -1,0 +1,51 @@
+// Where the engines change strategy for large inputs: when a second thread joins in, how
+// large a part is, how far ahead of a random walk memory is asked for. One home for all
+// of them, so that a figure is tuned in one place and a test can lower the cut-offs and
+// run the two-thread paths on inputs of a few lines.
+//
+// Nothing here changes a result: every engine gives the same bytes whatever these hold.
+#pragma once
+
+#include <cstddef>
+
+namespace drill {
+
+struct Tuning {
+  // Banks of at least this many lines are reported on in two halves at once, and a
+  // draw of at least this many positions is made in two halves at once.
+  size_t bankLinesForTwoHalves = size_t{1} << 17;
+  size_t drawPositionsForTwoHalves = size_t{1} << 17;
+  // Sheets of at least this many questions have each line's answers counted ahead,
+  // so that the text of their parts can be written on two threads.
+  size_t sheetLinesForCountingAhead = size_t{1} << 16;
+  // Lines of a sheet formatted at a time: a part of a few hundred kilobytes.
+  size_t sheetLinesPerPart = 4096;
+  // A sheet being marked may be split only every so many question pairs; a sheet of
+  // at least twice that many is marked in two halves at once.
+  size_t markingPairsPerStep = size_t{1} << 16;
+  // Keys of at least this many lines have their questions read on a second thread.
+  size_t keyLinesReadAhead = size_t{1} << 16;
+};
+
+// The figures in force: the defaults above unless a test lowered them.
+const Tuning& tuning();
+
+// For tests: puts `lowered` in force until the object goes. Not for use while another
+// thread runs an engine.
+class ScopedTuning {
+ public:
+  explicit ScopedTuning(const Tuning& lowered);
+  ~ScopedTuning();
+  ScopedTuning(const ScopedTuning&) = delete;
+  ScopedTuning& operator=(const ScopedTuning&) = delete;
+
+ private:
+  Tuning saved_;
+};
+
+// How many steps ahead of a random walk its memory is asked for: the view of a line
+// (a small record) further ahead than its bytes, which the view must reach first.
+inline constexpr size_t kViewsAhead = 16;
+inline constexpr size_t kBytesAhead = 8;
+
+}  // namespace drill
