@@ -242,7 +242,8 @@ Text toUpperText(std::string_view text) {
 Text toHalfWidth(std::string_view text) {
   // Only characters with the lead byte A1 or A3 fold: a text without either byte (most
   // texts of a bank) is copied as it is, without the walk.
-  if (text.find('\xa1') == std::string_view::npos && text.find('\xa3') == std::string_view::npos) {
+  if (text.find(kWidthFoldLeads[0]) == std::string_view::npos &&
+      text.find(kWidthFoldLeads[1]) == std::string_view::npos) {
     return Text(text);
   }
   Text out;
@@ -279,7 +280,7 @@ Text normalizeAnswer(std::string_view answer) { return toHalfWidth(toUpperText(a
 
 bool isComparedForm(std::string_view text) {
   auto mayFold = [](unsigned char b) {
-    return static_cast<unsigned char>(b - 'a') < 26 || b == 0xA1 || b == 0xA3;
+    return static_cast<unsigned char>(b - 'a') < 26 || isWidthFoldLead(static_cast<char>(b));
   };
   // Most texts hold no such byte at all: one pass without an early exit, which the
   // compiler can do many bytes at a time. In a text that does, the byte may be a trail
@@ -320,7 +321,7 @@ std::string_view trimBlanksView(std::string_view text) {
   for (size_t pos = 0; pos < text.size();) {
     const size_t length = charLength(text, pos);
     const std::string_view c = text.substr(pos, length);
-    if (c != " " && c != "\t" && c != "\xa1\xa1") {
+    if (c != " " && c != "\t" && c != kFullWidthBlank) {
       begin = std::min(begin, pos);
       end = pos + length;
     }

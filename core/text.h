@@ -77,6 +77,14 @@ std::vector<std::string_view> splitLineViews(std::string_view text);
 // 60 MB should cost next to nothing. Example: countByte("a\nb\n", '\n') == 2.
 size_t countByte(std::string_view text, char byte);
 
+// Code-page-936 facts the folds rest on. Only characters whose lead byte is A1 (the
+// ideographic space, "～", "☆", "★") or A3 (the full-width row "！" .. "￣") change
+// under toHalfWidth. Example: isWidthFoldLead('\xa3') == true, isWidthFoldLead('A') == false.
+inline constexpr std::string_view kWidthFoldLeads = "\xa1\xa3";
+constexpr bool isWidthFoldLead(char byte) { return byte == '\xa1' || byte == '\xa3'; }
+// The full-width blank "　" (A1 A1), which trimBlanks drops like a space.
+inline constexpr std::string_view kFullWidthBlank = "\xa1\xa1";
+
 // ASCII a-z upper-cased; double-byte characters (their trail bytes too) unchanged.
 // Example: toUpperText("abcａ") == "ABCａ".
 Text toUpperText(std::string_view text);
