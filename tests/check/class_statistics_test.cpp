@@ -17,17 +17,10 @@
 #include "core/codepage.h"
 #include "core/settings.h"
 #include "generate/generation_handlers.h"
-#include "support/fake_platform.h"
-#include "support/temp_files.h"
+#include "support/handler_files.h"
 
 namespace drill {
 namespace {
-
-using testing::FakePlatform;
-using testing::gbk;
-using testing::readBytes;
-using testing::TempFolder;
-using testing::writeBytes;
 
 TEST(Csv, QuotesOnlyWhatNeedsIt) {
   struct Case {

@@ -11,17 +11,11 @@
 #include "core/codepage.h"
 #include "core/encoding.h"
 #include "generate/generation_handlers.h"
-#include "support/fake_platform.h"
+#include "support/handler_files.h"
 #include "support/hex_bytes.h"
-#include "support/temp_files.h"
 
 namespace drill {
 namespace {
-
-using testing::FakePlatform;
-using testing::readBytes;
-using testing::TempFolder;
-using testing::writeBytes;
 
 // 𠮷 (outside code page 936) and an emoji in a question and in an answer.
 const std::string kBankUtf8 =

@@ -21,9 +21,11 @@
 namespace drill {
 namespace {
 
+using testing::allRightHeader;
 using testing::gbk;
 using testing::gbkLines;
 using testing::joinLines;
+using testing::wrongHeader;
 
 const char* outcomeName(Outcome outcome) {
   switch (outcome) {
@@ -45,12 +47,6 @@ const char* outcomeName(Outcome outcome) {
 void PrintTo(Outcome outcome, std::ostream* out) { *out << outcomeName(outcome); }
 
 namespace {
-
-Text allRightHeader() { return gbk("已批阅,你的答案全部正确！\r\n"); }
-Text wrongHeader(std::string_view yours, std::string_view correct) {
-  return gbk("已批阅,你的答案:") + Text(yours) + "\r\n" + gbk("已批阅,正确答案:") + Text(correct) +
-         "\r\n";
-}
 
 Settings withLabelsAndLetters(TextList labels, TextList letters) {
   Settings settings;

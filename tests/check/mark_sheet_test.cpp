@@ -15,18 +15,11 @@
 #include "core/file.h"
 #include "core/picked_folder.h"
 #include "core/text_file.h"
-#include "support/fake_platform.h"
-#include "support/temp_files.h"
+#include "support/handler_files.h"
 #include "support/text_lines.h"
 
 namespace drill {
 namespace {
-
-using testing::FakePlatform;
-using testing::gbk;
-using testing::readBytes;
-using testing::TempFolder;
-using testing::writeBytes;
 
 // Code-page-936 lines from UTF-8, each followed by `lineEnd`.
 Text lines(const std::vector<std::string>& utf8Lines, std::string_view lineEnd = "\r\n") {
@@ -40,18 +33,8 @@ const std::vector<std::string> kKey = {
 const char* const kOptions34 = "A:8  B:7  C:9  D:6  ";  // 7 under B
 const char* const kOptionsOrg = "A:权利机关  B:爱国统一战线组织  C:民间社团组织  D:政权组织形式  ";
 
-const Text kAllRight = gbk("已批阅,你的答案全部正确！\r\n");
-Text wrongHeader(std::string_view yours, std::string_view correct) {
-  return gbk("已批阅,你的答案:") + Text(yours) + "\r\n" + gbk("已批阅,正确答案:") + Text(correct) +
-         "\r\n";
-}
-
-// A dialog answer that confirms one file.
-FakePlatform::DialogAnswer confirmed(std::string path) { return {true, std::move(path), {}}; }
-
-Text reasonOf(int errorCode) {
-  return errorText(std::error_code(errorCode, std::generic_category()));
-}
+using testing::wrongHeader;
+const Text kAllRight = testing::allRightHeader();
 
 // Makes a file that not even root may replace, for as long as the guard lives: the
 // immutable attribute where the file system has it, else (for an ordinary user, whom

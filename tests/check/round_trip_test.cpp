@@ -175,9 +175,8 @@ TEST(RoundTrip, GeneratedSheetAnsweredAndMarked) {
 
     room.mark(1);
 
-    const Text header = yours.empty() ? gbk("已批阅,你的答案全部正确！\r\n")
-                                      : gbk("已批阅,你的答案:") + yours + "\r\n" +
-                                            gbk("已批阅,正确答案:") + correct + "\r\n";
+    const Text header =
+        yours.empty() ? testing::allRightHeader() : testing::wrongHeader(yours, correct);
     EXPECT_EQ(testing::readBytes(sheetPath), header + answered);
     EXPECT_EQ(room.platform.texts[Control::提示编辑框],
               gbk("得分") + std::to_string(rightCount) + "/" + std::to_string(blocks.size()));
@@ -207,8 +206,7 @@ TEST(RoundTrip, OptionsDifferingOnlyInCaseAreToldApart) {
     testing::writeBytes(room.sheetPath(n), answered);
 
     room.mark(n);
-    EXPECT_EQ(testing::readBytes(room.sheetPath(n)),
-              gbk("已批阅,你的答案全部正确！\r\n") + answered);
+    EXPECT_EQ(testing::readBytes(room.sheetPath(n)), testing::allRightHeader() + answered);
     EXPECT_EQ(room.platform.texts[Control::提示编辑框], gbk("得分1/1"));
   }
   // Both orders must have come up, or the test proves half of what it claims.

@@ -14,19 +14,13 @@
 #include "core/codepage.h"
 #include "core/number.h"
 #include "generate/generation_handlers.h"
-#include "support/fake_platform.h"
-#include "support/temp_files.h"
+#include "support/handler_files.h"
+#include "support/text_lines.h"
 
 extern char** environ;
 
 namespace drill {
 namespace {
-
-using testing::FakePlatform;
-using testing::gbk;
-using testing::readBytes;
-using testing::TempFolder;
-using testing::writeBytes;
 
 struct CliRun {
   int status = -1;
@@ -120,7 +114,7 @@ TEST(Cli, MarksAFolderOfSheetsAndWritesTheSummary) {
       gbk("1:1+1=(B)\r\nA:3  B:2  C:4  D:5  \r\n2:天空是什么颜色?(A)\r\nA:红色  B:蓝色  C:绿色  "
           "D:黄色  \r\n");
   writeBytes(folder.path() / "a.txt", sheet);
-  const Text reviewed = concatText(gbk("已批阅,你的答案全部正确！\r\n"), sheet);
+  const Text reviewed = concatText(testing::allRightHeader(), sheet);
   writeBytes(folder.path() / "b.txt", reviewed);
   std::filesystem::create_directory(folder.path() / "c.txt");  // cannot be read as a sheet
 

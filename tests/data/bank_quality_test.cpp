@@ -27,17 +27,11 @@
 #include "generate/generation_handlers.h"
 #include "generate/random_source.h"
 #include "generate/sheet_format.h"
-#include "support/fake_platform.h"
-#include "support/temp_files.h"
+#include "support/handler_files.h"
+#include "support/text_lines.h"
 
 namespace drill {
 namespace {
-
-using testing::FakePlatform;
-using testing::gbk;
-using testing::readBytes;
-using testing::TempFolder;
-using testing::writeBytes;
 
 constexpr int kBankLines = 933;
 constexpr size_t kMaxLineBytes = 280;
@@ -338,7 +332,7 @@ TEST(BuiltInBank, AWholeSheetAnsweredRightIsMarkedAllRight) {
   PickedFolder picked(FileName::fromNative(folder.string()));
   platform.dialogAnswers = {{true, (folder / "key.txt").string(), {}}, {true, sheet.string(), {}}};
   markSheet(platform, picked);
-  EXPECT_TRUE(readBytes(sheet) == gbk("已批阅,你的答案全部正确！") + "\r\n" + answered);
+  EXPECT_TRUE(readBytes(sheet) == testing::allRightHeader() + answered);
   EXPECT_TRUE(platform.messages.empty());
 }
 

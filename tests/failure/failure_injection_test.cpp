@@ -39,8 +39,7 @@
 #include "core/text_file.h"
 #include "generate/generation_handlers.h"
 #include "generate/random_source.h"
-#include "support/fake_platform.h"
-#include "support/temp_files.h"
+#include "support/handler_files.h"
 #include "support/text_lines.h"
 
 #ifndef DRILL_LARGE_INPUT_MB
@@ -84,12 +83,7 @@ namespace drill {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FakePlatform;
-using testing::gbk;
 using testing::ImmutableFile;
-using testing::readBytes;
-using testing::TempFolder;
-using testing::writeBytes;
 
 // ---------------------------------------------------------------------------------------
 // Seeing the file system.
@@ -234,9 +228,6 @@ Seen decode(std::string_view in) {
 
 // ---------------------------------------------------------------------------------------
 // One click in a folder of its own.
-
-// A dialog answer that confirms one file.
-FakePlatform::DialogAnswer confirmed(std::string path) { return {true, std::move(path), {}}; }
 
 enum class Handler { kImport, kGenerate, kMark };
 
@@ -419,10 +410,6 @@ std::optional<Seen> click(Scene& scene, Handler handler, As as = As::kSelf) {
   if (as == As::kUnprivileged && ::geteuid() == 0) return runAsNobody(scene, handler);
   scene.run(handler);
   return scene.seen();
-}
-
-Text reasonOf(int errorCode) {
-  return errorText(std::error_code(errorCode, std::generic_category()));
 }
 
 // What the one message of a failure says: what failed, the file on a line of its own

@@ -9,26 +9,13 @@
 #include <vector>
 
 #include "generate/generation_handlers.h"
-#include "support/fake_platform.h"
-#include "support/temp_files.h"
+#include "support/handler_files.h"
+#include "support/text_lines.h"
 
 namespace drill {
 namespace {
 
-using ::drill::testing::FakePlatform;
-using ::drill::testing::gbk;
-using ::drill::testing::readBytes;
-using ::drill::testing::TempFolder;
-using ::drill::testing::writeBytes;
-
-Text bankText(int lines) {
-  Text bank;
-  for (int k = 1; k <= lines; ++k) {
-    const std::string n = std::to_string(k);
-    bank += "q" + n + "//a" + n + "//b" + n + "//c" + n + "//d" + n + "\r\n";
-  }
-  return bank;
-}
+using testing::bankText;
 
 std::string sheetLeaf(int number) { return "打乱的习题[" + std::to_string(number) + "].txt"; }
 

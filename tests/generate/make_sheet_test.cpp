@@ -13,25 +13,15 @@
 #include "generate/sheet_format.h"
 #include "support/fake_platform.h"
 #include "support/temp_files.h"
+#include "support/text_lines.h"
 
 namespace drill {
 namespace {
 
+using ::drill::testing::bankText;
 using ::drill::testing::readBytes;
 using ::drill::testing::TempFolder;
 using ::drill::testing::writeBytes;
-
-// Lines "q<k>//a<k>//b<k>//c<k>//d<k>", every `shortEvery`-th with two answers only.
-Text bankText(int lines, int shortEvery = 0) {
-  Text bank;
-  for (int k = 1; k <= lines; ++k) {
-    const std::string n = std::to_string(k);
-    bank += "q" + n + "//a" + n + "//b" + n;
-    if (shortEvery == 0 || k % shortEvery != 0) bank += "//c" + n + "//d" + n;
-    bank += "\r\n";
-  }
-  return bank;
-}
 
 Settings drawing(int32_t questions) {
   Settings settings;

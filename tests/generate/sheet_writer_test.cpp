@@ -13,17 +13,10 @@
 
 #include "core/file.h"
 #include "generate/make_sheet.h"
-#include "support/fake_platform.h"
-#include "support/temp_files.h"
+#include "support/handler_files.h"
 
 namespace drill {
 namespace {
-
-using ::drill::testing::FakePlatform;
-using ::drill::testing::gbk;
-using ::drill::testing::readBytes;
-using ::drill::testing::TempFolder;
-using ::drill::testing::writeBytes;
 
 // The sheet of the given number inside `folder`, as the program names it.
 FileName sheetIn(const TempFolder& folder, int32_t number) {
