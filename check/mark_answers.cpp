@@ -1,11 +1,13 @@
-// Marking as a pure function; see mark_answers.h.
+// The marking engine: markAnswersByRule's results (marking_rule.h), fast.
 //
 // A sheet is walked twice: once for the questions it asks, which go into the index of
 // the key, and once to mark them. Between the walks only the index holds anything per
 // question: the question in compared form, as a view into the sheet for nearly every
 // line. A line that needs no folding and has one pair of answer brackets is cut in place
-// (cutPlainLine); every other line goes through the general cuts of sheet_reader.h,
-// which define the results, and the marking tests and fuzz target hold the two equal.
+// (cutPlainLine); every other line by the rule's own cut (cutQuestionLine). Each walk
+// cuts a pair a few pairs before its turn and asks for what it will need from the index
+// and the key meanwhile; a large sheet is marked in two halves at once, and a large
+// key's questions are read on a second thread.
 #include "check/mark_answers.h"
 
 #include <algorithm>
@@ -16,139 +18,22 @@
 #include <optional>
 #include <utility>
 
-#include "check/key_index.h"
+#include "check/internal/key_index.h"
+#include "check/internal/plain_cut.h"
+#include "check/marking_rule.h"
+#include "check/review_header.h"
 #include "check/sheet_reader.h"
 #include "core/list.h"
 #include "core/memory_hint.h"
 #include "core/number.h"
 #include "core/prefetch.h"
 #include "core/side_by_side.h"
-#include "core/texts.h"
+#include "core/tuning.h"
 
 namespace drill {
 namespace {
 
-// Only this many labels are looked up on an option line, however many are configured.
-constexpr int32_t kLabelsTried = 4;
 constexpr std::string_view kTwoBlanks = "  ";
-
-// "b", "Ｂ" and "B" are one answer.
-Text comparableLetter(std::string_view letter) { return toUpperText(toHalfWidth(letter)); }
-
-// A Ctrl-Z (0x1A) standing as a character of its own ends the text when the marked sheet
-// is read again, which would cut the header off before its line break and let a second
-// marking add a second header. 0x1A is never part of a proper character, so the header
-// leaves every one out.
-Text withoutCtrlZ(Text entries) {
-  std::erase(entries, '\x1a');
-  return entries;
-}
-
-bool foldsInWidth(char c) { return c == '\xa1' || c == '\xa3'; }
-bool isLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
-bool isAsciiLetter(char c) { return isLowerAscii(c) || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The settings under which a question line may be cut in place: one-byte wraps that no
-// fold changes, and a separator that cannot occur in a printed number or be confused
-// with a wrap or the colon.
-bool allowsPlainCut(const Settings& settings) {
-  const std::string_view left = settings.leftWrap, right = settings.rightWrap;
-  auto plainWrap = [](std::string_view wrap) {
-    return wrap.size() == 1 && static_cast<unsigned char>(wrap[0]) < 0x80 &&
-           !isAsciiLetter(wrap[0]) && wrap[0] != ':';
-  };
-  if (!plainWrap(left) || !plainWrap(right) || left == right) return false;
-  const std::string_view separator = settings.separator;
-  return !separator.empty() && std::all_of(separator.begin(), separator.end(), [&](char c) {
-    return static_cast<unsigned char>(c) < 0x80 && !isDigit(c) && c != ':' && c != left[0] &&
-           c != right[0];
-  });
-}
-
-// One question line, cut: views into the line or into `owned`.
-struct QuestionCut {
-  std::string_view number, question, key, answer;
-};
-
-// Texts a cut had to make rather than view.
-struct CutTexts {
-  Text number, question, key, answer;
-};
-
-// The general cut, which defines the results: the line made ready for cutting (its
-// colon replaced, its last wraps doubled), and the parts cut from it.
-void cutAnyLine(std::string_view line, size_t pairNumber, const Settings& settings, CutTexts& owned,
-                QuestionCut& cut) {
-  owned.number = printedQuestionNumber(line);
-  if (owned.number.empty()) owned.number = intToText(static_cast<int32_t>(pairNumber));
-  const Text rewritten =
-      rewriteQuestionLine(line, settings.separator, settings.leftWrap, settings.rightWrap);
-  owned.question = textBetween(toHalfWidth(rewritten), settings.separator,
-                               concatText(settings.leftWrap, settings.leftWrap));
-  owned.key = normalizeQuestion(owned.question);
-  owned.answer = trimBlanks(extractPupilAnswer(rewritten, settings.leftWrap, settings.rightWrap));
-  cut = {owned.number, owned.question, owned.key, owned.answer};
-}
-
-// The same cut in place, for the usual line "<digits>:<question>(<answer>)<rest>" that
-// no fold changes, with exactly one left wrap before the last right wrap and no doubled
-// wrap: there the general cut's colon and doubled wraps give exactly these views.
-// False when the line is not such a line.
-bool cutPlainLine(std::string_view line, const Settings& settings, CutTexts& owned,
-                  QuestionCut& cut) {
-  const char left = settings.leftWrap[0], right = settings.rightWrap[0];
-  constexpr size_t kNone = std::string_view::npos;
-  // firstLower: the first lower-case letter after the colon, which the question's
-  // compared form would change if it stands before the left wrap.
-  size_t colon = kNone, lastLeft = kNone, lastRight = kNone, firstLower = kNone;
-  for (size_t pos = 0; pos < line.size();) {
-    const char c = line[pos];
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      if (foldsInWidth(c) || colon == kNone) return false;
-      pos += pos + 1 < line.size() ? 2 : 1;
-      continue;
-    }
-    if (colon == kNone) {
-      if (c == ':') {
-        colon = pos;
-      } else if (!isDigit(c)) {
-        return false;
-      }
-    } else if (c == left) {
-      lastLeft = pos;
-    } else if (c == right) {
-      lastRight = pos;
-    } else if (firstLower == kNone && c >= 'a' && c <= 'z') {
-      firstLower = pos;
-    }
-    ++pos;
-  }
-  // A line without a printed number gets the pair's number: the general cut makes it.
-  if (colon == kNone || colon == 0 || lastLeft == kNone || lastRight == kNone ||
-      lastRight < lastLeft) {
-    return false;
-  }
-  // A wrap next to another would be found as the doubled one; so would a trail byte
-  // that equals a wrap, and the general cut sorts those out.
-  const std::string_view afterColon = line.substr(colon + 1);
-  const char doubledLeft[] = {left, left}, doubledRight[] = {right, right};
-  if (afterColon.find(std::string_view(doubledLeft, 2)) != kNone ||
-      afterColon.find(std::string_view(doubledRight, 2)) != kNone ||
-      std::count(afterColon.begin(), afterColon.end(), left) != 1) {
-    return false;
-  }
-  cut.number = line.substr(0, colon);
-  cut.question = line.substr(colon + 1, lastLeft - colon - 1);
-  cut.key = cut.question;
-  // No folding lead byte is on the line, so only a lower-case letter needs the fold.
-  if (firstLower < lastLeft) {
-    owned.key = normalizeQuestion(cut.question);
-    cut.key = owned.key;
-  }
-  cut.answer = trimBlanksView(line.substr(lastLeft + 1, lastRight - lastLeft - 1));
-  return true;
-}
 
 // Cuts one question line, in place when it can.
 class LineCutter {
@@ -156,18 +41,17 @@ class LineCutter {
   explicit LineCutter(const Settings& settings)
       : settings_(settings), plainAllowed_(allowsPlainCut(settings)) {}
 
-  QuestionCut cut(std::string_view line, size_t pairNumber) {
-    QuestionCut result;
-    if (!plainAllowed_ || !cutPlainLine(line, settings_, owned_, result)) {
-      cutAnyLine(line, pairNumber, settings_, owned_, result);
-    }
-    return result;
+  QuestionCutView cut(std::string_view line, size_t pairNumber) {
+    QuestionCutView result;
+    if (plainAllowed_ && cutPlainLine(line, settings_, made_.key, result)) return result;
+    made_ = cutQuestionLine(line, pairNumber, settings_);
+    return {made_.number, made_.question, made_.key, made_.answer};
   }
 
  private:
   const Settings& settings_;
   bool plainAllowed_;
-  CutTexts owned_;  // what the last cut made; its views point here
+  QuestionCut made_;  // what the last cut made; its views point here
 };
 
 // The lines of a text one after another, by splitLineViews' rules, without a list.
@@ -198,21 +82,6 @@ class LineWalk {
   size_t at_;
 };
 
-// Whether a sheet carries a review header. The first line is checked before every pair
-// in its current form, which after the first pair is the rewritten (half-width) line:
-// a full-width "，" in the mark is caught from the second pair on. It does not change
-// after that, so the checks before the first two pairs decide.
-bool isReviewed(std::string_view sheetText, const Settings& settings) {
-  LineWalk walk(sheetText);
-  std::array<std::string_view, 4> lines;
-  size_t count = 0;
-  while (count < lines.size() && walk.next(lines[count])) ++count;
-  if (count >= 2 && findText(lines[0], texts::reviewMark) != -1) return true;
-  return count >= 4 && findText(rewriteQuestionLine(lines[0], settings.separator, settings.leftWrap,
-                                                    settings.rightWrap),
-                                texts::reviewMark) != -1;
-}
-
 // Question pairs a text can hold at most: one for every two lines.
 size_t mostPairs(std::string_view text) { return (countByte(text, '\n') + 1) / 2; }
 
@@ -224,21 +93,18 @@ struct SheetPart {
   size_t pairs = std::numeric_limits<size_t>::max();
 };
 
-// Sheets split into parts for marking at once only at every so many pairs.
-constexpr size_t kPartStep = size_t{1} << 16;
-
 // The question pairs of a sheet in turn, each cut a few places ahead of its turn: its
 // question is hashed and its slot in the index asked for as it is cut, so that the slot
 // is at hand when the pair's turn comes (see KeyIndex::prefetchSlot).
 class PairsAhead {
  public:
-  static constexpr size_t kPlaces = 8;
+  static constexpr size_t kPlaces = kMarkingPairsAhead;
 
   struct Pair {
     explicit Pair(const Settings& settings) : cutter(settings) {}
     LineCutter cutter;
     std::string_view optionLine;
-    QuestionCut cut;
+    QuestionCutView cut;
     size_t hash = 0;
     KeyIndex::Lines chain{-1, -1};  // its key lines; -1: not looked up yet
 
@@ -255,7 +121,8 @@ class PairsAhead {
         walk_(sheetText, part.start),
         ring_(kPlaces, Pair(settings)),
         before_(part.pairsBefore),
-        limit_(part.pairs) {
+        limit_(part.pairs),
+        step_(tuning().markingPairsPerStep) {
     while (cut_ < kPlaces && cutNext()) {
     }
   }
@@ -270,7 +137,7 @@ class PairsAhead {
     cutNext();
   }
   size_t done() const { return done_; }
-  // Where every kPartStep-th pair of the walk starts: the places a later walk may split
+  // Where every markingPairsPerStep-th pair of the walk starts: the places a later walk may split
   // the sheet at.
   const std::vector<SheetPart>& splitPoints() const { return splitPoints_; }
 
@@ -282,7 +149,7 @@ class PairsAhead {
     const size_t start = walk_.position();
     std::string_view questionLine, optionLine;
     if (!walk_.next(questionLine) || !walk_.next(optionLine)) return false;
-    if ((before_ + cut_) % kPartStep == 0) splitPoints_.push_back({before_ + cut_, start});
+    if ((before_ + cut_) % step_ == 0) splitPoints_.push_back({before_ + cut_, start});
     Pair& pair = pairAt(cut_++);
     pair.optionLine = optionLine;
     pair.cut = pair.cutter.cut(questionLine, before_ + cut_);
@@ -295,7 +162,7 @@ class PairsAhead {
   const KeyIndex& index_;
   LineWalk walk_;
   std::vector<Pair> ring_;
-  size_t before_, limit_;
+  size_t before_, limit_, step_;
   size_t cut_ = 0, done_ = 0;
   std::vector<SheetPart> splitPoints_;
 };
@@ -379,32 +246,6 @@ std::string_view chosenOptionText(const Options& options, std::string_view compa
   return {};
 }
 
-// The review header, built mark by mark: an entry for each question answered wrong or
-// left blank.
-class ReviewHeader {
- public:
-  void add(const QuestionMark& mark) {
-    if (mark.outcome != Outcome::Wrong && mark.outcome != Outcome::Blank) return;
-    yours_ += toUpperText(concatText(mark.number, ":", mark.answer, ","));
-    correct_ += toHalfWidth(concatText(mark.number, ":", toUpperText(mark.rightLetter), ","));
-  }
-
-  // The entries of the marks after these.
-  void append(ReviewHeader&& later) {
-    yours_ += later.yours_;
-    correct_ += later.correct_;
-  }
-
-  Text text() && {
-    if (yours_.empty()) return concatText(texts::allRight, "\r\n");
-    return concatText(texts::yourAnswers, withoutCtrlZ(std::move(yours_)), "\r\n",
-                      texts::correctAnswers, withoutCtrlZ(std::move(correct_)), "\r\n");
-  }
-
- private:
-  Text yours_, correct_;
-};
-
 // The second walk: marks every question of one sheet. For each question the key lines
 // with the same question are visited in key order; one without a correct answer, or
 // whose correct answer is not among this pair's options (another version of the
@@ -436,25 +277,24 @@ MarkedPart markPart(std::string_view sheetText, const SheetPart& part, size_t ro
   questions.reserve(room);
 
   // What a pair leads to in the key is asked for ahead of its turn too: the key line's
-  // view and chain 4 pairs ahead, its bytes 2 ahead.
-  constexpr size_t kLineAhead = 4, kBytesAhead = 2;
+  // view and chain first, its bytes later.
   PairsAhead pairs(sheetText, settings, index, part);
   Options options;
   std::array<std::string_view, 2> fields;
   Text madeAnswer;
   for (; PairsAhead::Pair* pair = pairs.current(); pairs.next()) {
-    if (PairsAhead::Pair* later = pairs.ahead(kLineAhead)) {
+    if (PairsAhead::Pair* later = pairs.ahead(kMarkingKeyLinesAhead)) {
       if (const KeyIndex::Lines chain = later->keyLines(index); chain.first > 0) {
         prefetchBytes(&keyLines[static_cast<size_t>(chain.first - 1)]);
         if (chain.first != chain.last) index.prefetchNextLine(chain.first);
       }
     }
-    if (PairsAhead::Pair* later = pairs.ahead(kBytesAhead)) {
+    if (PairsAhead::Pair* later = pairs.ahead(kMarkingKeyBytesAhead)) {
       if (const int32_t k = later->keyLines(index).first; k > 0) {
         prefetchBytes(keyLines[static_cast<size_t>(k - 1)].data());
       }
     }
-    const QuestionCut& cut = pair->cut;
+    const QuestionCutView& cut = pair->cut;
     QuestionMark mark;
     mark.number = cut.number;
     mark.question = cut.question;
@@ -495,18 +335,14 @@ MarkedPart markPart(std::string_view sheetText, const SheetPart& part, size_t ro
   return marked;
 }
 
-// Sheets of at least this many pairs are marked in two halves at once.
-constexpr size_t kPairsForTwoParts = 2 * kPartStep;
-// Keys of at least this many lines have their questions read ahead on a second thread.
-constexpr size_t kKeyLinesReadAhead = size_t{1} << 16;
-
 // The second walk over one sheet: its marks in one part, or for a large sheet in two
 // halves, the second marked on another thread meanwhile (the index and the key are
 // only read). The halves are joined later, when the index is gone.
 std::vector<MarkedPart> markSheet(std::string_view sheetText, const AskedSheet& asked,
                                   const MarkingContext& context) {
   std::vector<MarkedPart> parts(1);
-  if (asked.pairs < kPairsForTwoParts || asked.splitPoints.size() < 2) {
+  // Sheets of at least two steps' pairs are marked in two halves.
+  if (asked.pairs < 2 * tuning().markingPairsPerStep || asked.splitPoints.size() < 2) {
     parts[0] = markPart(sheetText, SheetPart(), asked.pairs, context);
     return parts;
   }
@@ -542,113 +378,6 @@ SheetMarks joinedMarks(std::vector<MarkedPart>&& parts) {
 
 }  // namespace
 
-void QuestionMarks::reserve(size_t count) {
-  reserveOnHugePages(entries_, count);
-  // Room for the usual short texts (a number, a letter and the letter's option), so
-  // that they are not copied as they grow; untouched room costs no memory.
-  texts_.reserve(count * 24);
-  preferHugePages(texts_.data(), texts_.capacity());
-}
-
-namespace {
-
-void appendLength(Text& out, size_t length) {
-  for (; length >= 0x80; length >>= 7) out.push_back(static_cast<char>(0x80 | (length & 0x7F)));
-  out.push_back(static_cast<char>(length));
-}
-
-size_t readLength(std::string_view in, size_t& at) {
-  size_t length = 0;
-  for (unsigned shift = 0;; shift += 7) {
-    const auto byte = static_cast<unsigned char>(in[at++]);
-    length |= static_cast<size_t>(byte & 0x7F) << shift;
-    if (byte < 0x80) return length;
-  }
-}
-
-}  // namespace
-
-void QuestionMarks::push_back(const QuestionMark& mark) {
-  Entry entry;
-  entry.texts = texts_.size();
-  entry.keyLine = mark.keyLine;
-  entry.outcome = mark.outcome;
-  const bool inKey = mark.keyLine != 0;
-  entry.questionIsKeyQuestion = inKey && mark.question == mark.keyQuestion;
-  entry.chosenIsCorrectAnswer =
-      inKey && !mark.chosenOption.empty() && mark.chosenOption == mark.correctAnswer;
-  auto append = [&](std::string_view text) {
-    appendLength(texts_, text.size());
-    texts_ += text;
-  };
-  append(mark.number);
-  if (!entry.questionIsKeyQuestion) append(mark.question);
-  append(mark.answer);
-  append(mark.rightLetter);
-  if (!entry.chosenIsCorrectAnswer) append(mark.chosenOption);
-  if (inKey) {
-    entry.keyQuestion = static_cast<uint64_t>(mark.keyQuestion.data() - key_);
-    appendLength(texts_, mark.keyQuestion.size());
-    appendLength(texts_, static_cast<size_t>(mark.correctAnswer.data() - mark.keyQuestion.data()));
-    appendLength(texts_, mark.correctAnswer.size());
-  }
-  entries_.push_back(entry);
-}
-
-QuestionMark QuestionMarks::operator[](size_t i) const {
-  const Entry& entry = entries_[i];
-  const std::string_view texts = texts_;
-  size_t at = entry.texts;
-  auto take = [&] {
-    const size_t length = readLength(texts, at);
-    const std::string_view text = texts.substr(at, length);
-    at += length;
-    return text;
-  };
-  QuestionMark mark;
-  mark.number = take();
-  if (!entry.questionIsKeyQuestion) mark.question = take();
-  mark.answer = take();
-  mark.rightLetter = take();
-  if (!entry.chosenIsCorrectAnswer) mark.chosenOption = take();
-  mark.outcome = entry.outcome;
-  mark.keyLine = entry.keyLine;
-  if (entry.keyLine != 0) {
-    const char* keyQuestion = key_ + entry.keyQuestion;
-    const size_t questionLength = readLength(texts, at);
-    const size_t answerOffset = readLength(texts, at);
-    const size_t answerLength = readLength(texts, at);
-    mark.keyQuestion = std::string_view(keyQuestion, questionLength);
-    mark.correctAnswer = std::string_view(keyQuestion + answerOffset, answerLength);
-    if (entry.questionIsKeyQuestion) mark.question = mark.keyQuestion;
-    if (entry.chosenIsCorrectAnswer) mark.chosenOption = mark.correctAnswer;
-  }
-  return mark;
-}
-
-void QuestionMarks::append(QuestionMarks&& later) {
-  const uint64_t shift = texts_.size();
-  texts_ += later.texts_;
-  Text().swap(later.texts_);
-  entries_.reserve(entries_.size() + later.entries_.size());
-  for (Entry entry : later.entries_) {
-    entry.texts += shift;
-    entries_.push_back(entry);
-  }
-  std::vector<Entry>().swap(later.entries_);
-}
-
-int32_t QuestionMarks::count(Outcome outcome) const {
-  return static_cast<int32_t>(std::count_if(entries_.begin(), entries_.end(),
-                                            [&](const Entry& e) { return e.outcome == outcome; }));
-}
-
-int32_t SheetMarks::count(Outcome outcome) const { return questions.count(outcome); }
-
-int32_t SheetMarks::inKey() const {
-  return static_cast<int32_t>(questions.size()) - count(Outcome::NotInKey);
-}
-
 SheetMarks markAnswers(std::string_view keyText, std::string_view sheetText,
                        const Settings& settings) {
   const std::string_view sheets[] = {sheetText};
@@ -669,7 +398,7 @@ std::vector<SheetMarks> markClass(std::string_view keyText,
   std::vector<bool> reviewed;
   size_t most = 0;
   for (std::string_view text : sheetTexts) {
-    reviewed.push_back(isReviewed(text, settings));
+    reviewed.push_back(isReviewedSheet(text, settings));
     if (!reviewed.back()) most += mostPairs(text);
   }
   auto index = std::make_unique<KeyIndex>(most);
@@ -682,7 +411,7 @@ std::vector<SheetMarks> markClass(std::string_view keyText,
     }
   };
   // A large key has its questions read and hashed on a second thread meanwhile.
-  if (keyLines.size() >= kKeyLinesReadAhead && most > 0) {
+  if (keyLines.size() >= tuning().keyLinesReadAhead && most > 0) {
     KeyIndex::KeyQuestions keyQuestions;
     runSideBySide(addQuestions,
                   [&] { keyQuestions = KeyIndex::readKeyQuestions(keyLines, settings.separator); });

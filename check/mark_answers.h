@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "core/text.h"
 
 namespace drill {
+
+// Only this many labels of an option line are looked at, however many are configured:
+// an answer under a later label is never found.
+inline constexpr int32_t kLabelsTried = 4;
 
 enum class Outcome : uint8_t {
   Right,
@@ -34,16 +39,24 @@ struct QuestionMark {
   std::string_view keyQuestion;    // field 1 of that key line, as in the key
   std::string_view correctAnswer;  // field 2 of that key line
   std::string_view chosenOption;   // the option under the pupil's letter; empty if none
+
+  // The same texts (compared as texts, wherever they are held) and the same outcome.
+  bool operator==(const QuestionMark&) const = default;
 };
 
-// The marks of a sheet's questions, kept compactly (a few dozen bytes a question, so a
-// sheet of a million questions is not held several times over); each is made whole when
-// it is asked for.
+// The marks of a sheet's questions, in sheet order. Kept compactly (a few dozen bytes a
+// question, so a sheet of a million questions is not held several times over); each is
+// made whole when it is asked for.
 class QuestionMarks {
  public:
-  QuestionMarks() = default;
+  QuestionMarks();
   // `keyText` is the key the marks' key fields point into.
-  explicit QuestionMarks(std::string_view keyText) : key_(keyText.data()) {}
+  explicit QuestionMarks(std::string_view keyText);
+  QuestionMarks(const QuestionMarks& other);
+  QuestionMarks(QuestionMarks&& other) noexcept;
+  QuestionMarks& operator=(const QuestionMarks& other);
+  QuestionMarks& operator=(QuestionMarks&& other) noexcept;
+  ~QuestionMarks();
 
   // Keeps a copy of the mark's sheet-side texts; its key fields must point into the key.
   void push_back(const QuestionMark& mark);
@@ -51,12 +64,15 @@ class QuestionMarks {
   // The marks of `later` (against the same key) after these.
   void append(QuestionMarks&& later);
 
-  size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
+  size_t size() const;
+  bool empty() const { return size() == 0; }
   QuestionMark operator[](size_t i) const;
   QuestionMark front() const { return (*this)[0]; }
   // Marks with this outcome.
   int32_t count(Outcome outcome) const;
+
+  // Equal marks, one by one.
+  bool operator==(const QuestionMarks& other) const;
 
   class Iterator {
    public:
@@ -75,28 +91,11 @@ class QuestionMarks {
     size_t at_;
   };
   Iterator begin() const { return Iterator(this, 0); }
-  Iterator end() const { return Iterator(this, entries_.size()); }
+  Iterator end() const { return Iterator(this, size()); }
 
  private:
-  // The lengths go into texts_ too, each in front of its text in as few bytes as it
-  // needs (seven bits a byte): a mark's entry stays at 24 bytes.
-  struct Entry {
-    uint64_t texts = 0;        // where its lengths and sheet-side texts start in texts_
-    uint64_t keyQuestion = 0;  // offset in the key
-    int32_t keyLine = 0;
-    Outcome outcome = Outcome::NotInKey;
-    // The usual cases, stored once: the question is the key's, and the option chosen
-    // is the correct answer.
-    bool questionIsKeyQuestion = false;
-    bool chosenIsCorrectAnswer = false;
-  };
-
-  const char* key_ = nullptr;
-  // Of each mark: its number, question (unless it is the key's), answer, right letter
-  // and chosen option (unless it is the correct answer), each after its length; then the
-  // lengths that place its key fields.
-  Text texts_;
-  std::vector<Entry> entries_;
+  struct Storage;  // the compact form: question_marks.cpp
+  std::unique_ptr<Storage> storage_;
 };
 
 struct SheetMarks {
@@ -107,9 +106,12 @@ struct SheetMarks {
   int32_t count(Outcome outcome) const;
   // Questions found in the key: the T of the score "得分R/T".
   int32_t inKey() const;
+
+  bool operator==(const SheetMarks&) const = default;
 };
 
-// Marks one sheet (inner-form texts) against a key.
+// Marks one sheet (inner-form texts) against a key: the results of markAnswersByRule
+// (marking_rule.h, where the rule is spelled out), fast.
 SheetMarks markAnswers(std::string_view keyText, std::string_view sheetText,
                        const Settings& settings);
 

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "check/review_header.h"
 #include "core/encoding.h"
 #include "core/file.h"
 #include "core/side_by_side.h"
@@ -11,13 +12,11 @@
 namespace drill {
 namespace {
 
-// Whether a sheet's bytes begin with a review header. The mark stands at the very start
-// of every header, so a short piece of the bytes is decoded, not the whole sheet.
-bool startsWithReview(std::string_view bytes) {
-  constexpr size_t kPiece = 64;
-  const Encoding encoding = detectEncoding(bytes);
-  const Text start = decodeText(bytes.substr(0, byteOrderMarkLength(encoding) + kPiece), encoding);
-  return start.starts_with(texts::reviewMark);
+// Whether a sheet's bytes carry a review header, by the rule marking uses
+// (isReviewedSheet) on the sheet's text.
+bool carriesReview(std::string_view bytes, const Settings& settings) {
+  const TextFile sheet = TextFile::fromBytes(Bytes(bytes), LineViews::Skipped);
+  return isReviewedSheet(sheet.text(), settings);
 }
 
 // The three pieces of a marked sheet: the old byte-order mark, the header in the sheet's
@@ -85,7 +84,7 @@ FileResult<ReadSheet> readSheet(const FileName& path) {
 }
 
 // Writes the review of one marked sheet, unless it needs none or cannot take one.
-void settleSheet(SheetResult& result, const ReadSheet& sheet) {
+void settleSheet(SheetResult& result, const ReadSheet& sheet, const Settings& settings) {
   if (result.marks.alreadyReviewed) {
     result.status = SheetStatus::AlreadyReviewed;
     return;
@@ -112,7 +111,7 @@ void settleSheet(SheetResult& result, const ReadSheet& sheet) {
     }
     // Marked since it was read: the same file picked twice in this click, or under a
     // second name through a link. It must not get a second header.
-    if (startsWithReview(reread.value())) {
+    if (carriesReview(reread.value(), settings)) {
       result.status = SheetStatus::AlreadyReviewed;
       return;
     }
@@ -171,7 +170,7 @@ std::vector<SheetResult> reviewRead(const TextFile& key, ReadSheets sheets,
   for (size_t m = 0; m < sheets.marked.size(); ++m) {
     SheetResult& result = sheets.results[sheets.marked[m]];
     result.marks = std::move(marks[m]);
-    settleSheet(result, sheets.read[m]);
+    settleSheet(result, sheets.read[m], settings);
     sheets.read[m] = ReadSheet();
     if (progress) progress(settledBefore + m + 1);
   }

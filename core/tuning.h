@@ -48,4 +48,11 @@ class ScopedTuning {
 inline constexpr size_t kViewsAhead = 16;
 inline constexpr size_t kBytesAhead = 8;
 
+// How many question pairs ahead of its turn the marking walk cuts a pair and asks for
+// its slot in the key index; the key line the slot leads to is asked for
+// kMarkingKeyLinesAhead pairs ahead, that line's bytes kMarkingKeyBytesAhead ahead.
+inline constexpr size_t kMarkingPairsAhead = 8;
+inline constexpr size_t kMarkingKeyLinesAhead = 4;
+inline constexpr size_t kMarkingKeyBytesAhead = 2;
+
 }  // namespace drill

@@ -1,5 +1,5 @@
 // The key index: the key lines of each asked question, in key order, after one walk.
-#include "check/key_index.h"
+#include "check/internal/key_index.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "check/marking_rule.h"
 #include "check/sheet_reader.h"
 #include "core/number.h"
 #include "core/text_file.h"
+#include "core/tuning.h"
 #include "support/fake_platform.h"
 #include "support/text_lines.h"
 
@@ -180,90 +182,39 @@ TEST(PupilAnswer, BlanksAroundTheLetterAreDropped) {
   }
 }
 
-// --- Against a plain walk ---------------------------------------------------------------
+// --- Against the rule ------------------------------------------------------------------
 
-struct PlainMark {
-  Text number, answer, rightLetter;
-  Outcome outcome = Outcome::NotInKey;
-  int32_t keyLine = 0;
-  Text keyQuestion, correctAnswer;
-};
+// Lowered so that sheets of a dozen pairs are marked in two halves and keys of a few
+// lines are read on a second thread.
+Tuning smallInputTuning() {
+  Tuning lowered;
+  lowered.markingPairsPerStep = 2;
+  lowered.keyLinesReadAhead = 4;
+  return lowered;
+}
 
-struct PlainSheet {
-  bool alreadyReviewed = false;
-  std::vector<PlainMark> marks;
-  Text header;
-};
-
-// The letter of the last option equal to `correctAnswer` as it stands, and of the last
-// one equal to it folded.
-std::optional<Text> exactLetter(std::string_view optionLine, std::string_view correctAnswer,
-                                const Settings& s) {
-  std::optional<Text> letter;
-  for (int32_t i = 1; i <= std::min({4, listSize(s.labels), listSize(s.letters)}); ++i) {
-    if (extractRawOptionText(optionLine, listItem(s.labels, i)) == Text(correctAnswer)) {
-      letter = listItem(s.letters, i);
-    }
+// The engine's marks and the rule's, mark by mark.
+void expectSameAsRule(const SheetMarks& fast, const SheetMarks& rule) {
+  ASSERT_EQ(fast.alreadyReviewed, rule.alreadyReviewed);
+  ASSERT_EQ(fast.header, rule.header);
+  ASSERT_EQ(fast.questions.size(), rule.questions.size());
+  for (size_t i = 0; i < rule.questions.size(); ++i) {
+    SCOPED_TRACE(::testing::Message() << "question " << i + 1);
+    const QuestionMark got = fast.questions[i], want = rule.questions[i];
+    ASSERT_EQ(got.number, want.number);
+    ASSERT_EQ(got.question, want.question);
+    ASSERT_EQ(got.answer, want.answer);
+    ASSERT_EQ(got.outcome, want.outcome);
+    ASSERT_EQ(got.rightLetter, want.rightLetter);
+    ASSERT_EQ(got.keyLine, want.keyLine);
+    ASSERT_EQ(got.keyQuestion, want.keyQuestion);
+    ASSERT_EQ(got.correctAnswer, want.correctAnswer);
+    ASSERT_EQ(got.chosenOption, want.chosenOption);
   }
-  return letter;
-}
-std::optional<Text> foldedLetter(std::string_view optionLine, std::string_view correctAnswer,
-                                 const Settings& s) {
-  std::optional<Text> letter;
-  for (int32_t i = 1; i <= std::min({4, listSize(s.labels), listSize(s.letters)}); ++i) {
-    if (extractOptionText(optionLine, listItem(s.labels, i)) == normalizeAnswer(correctAnswer)) {
-      letter = listItem(s.letters, i);
-    }
-  }
-  return letter;
-}
-// The letter under which `correctAnswer` stands, said as plainly as it can be.
-std::optional<Text> plainLetter(std::string_view optionLine, std::string_view correctAnswer,
-                                const Settings& s) {
-  const std::optional<Text> exact = exactLetter(optionLine, correctAnswer, s);
-  return exact ? exact : foldedLetter(optionLine, correctAnswer, s);
 }
 
-// Marking as plainly as it can be said: every key line, in order, for every question.
-PlainSheet markByWalkingTheKey(const std::vector<Text>& keyLines, std::vector<Text> sheet,
-                               const Settings& s) {
-  PlainSheet out;
-  Text yours, correct;
-  for (size_t n = 1; n <= sheet.size() / 2; ++n) {
-    if (findText(sheet[0], gbk("已批阅,你")) != -1) return PlainSheet{true, {}, {}};
-    PlainMark mark;
-    mark.number = printedQuestionNumber(sheet[2 * n - 2]);
-    if (mark.number.empty()) mark.number = intToText(static_cast<int32_t>(n));
-    sheet[2 * n - 2] = rewriteQuestionLine(sheet[2 * n - 2], s.separator, s.leftWrap, s.rightWrap);
-    const Text& line = sheet[2 * n - 2];
-    const Text question = extractQuestion(line, s.separator, s.leftWrap);
-    mark.answer = trimBlanks(extractPupilAnswer(line, s.leftWrap, s.rightWrap));
-    for (size_t k = 0; k < keyLines.size(); ++k) {
-      const TextList fields = splitText(keyLines[k], s.separator);
-      if (listSize(fields) < 2 || listItem(fields, 2).empty()) continue;
-      if (normalizeQuestion(listItem(fields, 1)) != question) continue;
-      const std::optional<Text> letter = plainLetter(sheet[2 * n - 1], listItem(fields, 2), s);
-      if (!letter) continue;
-      mark.rightLetter = *letter;
-      mark.keyLine = static_cast<int32_t>(k + 1);
-      mark.keyQuestion = listItem(fields, 1);
-      mark.correctAnswer = listItem(fields, 2);
-      if (toUpperText(toHalfWidth(mark.answer)) == toUpperText(toHalfWidth(*letter))) {
-        mark.outcome = Outcome::Right;
-        continue;
-      }
-      mark.outcome = mark.answer.empty() ? Outcome::Blank : Outcome::Wrong;
-      yours += toUpperText(mark.number + ":" + mark.answer + ",");
-      correct += toHalfWidth(mark.number + ":" + toUpperText(*letter) + ",");
-      break;
-    }
-    out.marks.push_back(mark);
-  }
-  out.header = yours.empty() ? allRightHeader() : wrongHeader(yours, correct);
-  return out;
-}
-
-TEST(MarkAnswers, MatchesAWalkOverTheWholeKey) {
+TEST(MarkAnswers, GivesWhatTheRuleGives) {
+  const ScopedTuning lowered(smallInputTuning());
   std::mt19937 random(20240611);
   auto pick = [&](const std::vector<Text>& pool) {
     return pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(random)];
@@ -307,7 +258,7 @@ TEST(MarkAnswers, MatchesAWalkOverTheWholeKey) {
     }
 
     std::vector<Text> sheet;
-    for (int pair = count(0, 6); pair > 0; --pair) {
+    for (int pair = count(0, 12); pair > 0; --pair) {
       Text questionLine =
           chance(0.8) ? intToText(count(1, 20)) + (chance(0.8) ? ":" : gbk("：")) : "";
       questionLine += pick(questions) + "(" + pick(pupils) + ")";
@@ -319,32 +270,28 @@ TEST(MarkAnswers, MatchesAWalkOverTheWholeKey) {
     if (chance(0.1)) sheet.push_back("1:q(A)");
     if (!sheet.empty() && chance(0.05)) sheet[0] = gbk("已批阅,你") + "x";
 
-    const Text keyText = joinLines(key);
-    const SheetMarks fast = markAnswers(keyText, joinLines(sheet), settings);
-    const PlainSheet plain = markByWalkingTheKey(key, sheet, settings);
+    const Text keyText = joinLines(key), sheetText = joinLines(sheet);
+    const SheetMarks fast = markAnswers(keyText, sheetText, settings);
+    const SheetMarks rule = markAnswersByRule(keyText, sheetText, settings);
     SCOPED_TRACE(::testing::Message() << "round " << round);
-    ASSERT_EQ(fast.alreadyReviewed, plain.alreadyReviewed);
-    if (fast.alreadyReviewed) continue;
-    ASSERT_EQ(fast.header, plain.header);
-    ASSERT_EQ(fast.questions.size(), plain.marks.size());
-    for (size_t i = 0; i < plain.marks.size(); ++i) {
-      SCOPED_TRACE(::testing::Message() << "question " << i + 1);
-      const QuestionMark& got = fast.questions[i];
-      const PlainMark& want = plain.marks[i];
-      ASSERT_EQ(got.number, want.number);
-      ASSERT_EQ(got.answer, want.answer);
-      ASSERT_EQ(got.outcome, want.outcome);
-      ASSERT_EQ(got.rightLetter, want.rightLetter);
-      ASSERT_EQ(got.keyLine, want.keyLine);
-      ASSERT_EQ(got.keyQuestion, want.keyQuestion);
-      ASSERT_EQ(got.correctAnswer, want.correctAnswer);
+    expectSameAsRule(fast, rule);
+    if (rule.alreadyReviewed) continue;
+    for (size_t i = 0; i < rule.questions.size(); ++i) {
       // A key answer whose exact option is not the last folded one.
-      if (!want.rightLetter.empty() &&
-          foldedLetter(sheet[2 * i + 1], want.correctAnswer, settings) != want.rightLetter) {
-        ++exactBeatsFolded;
+      const QuestionMark mark = rule.questions[i];
+      if (mark.rightLetter.empty()) continue;
+      Text lastFolded;
+      for (int32_t l = 1;
+           l <= std::min({kLabelsTried, listSize(settings.labels), listSize(settings.letters)});
+           ++l) {
+        if (extractOptionText(sheet[2 * i + 1], listItem(settings.labels, l)) ==
+            normalizeAnswer(mark.correctAnswer)) {
+          lastFolded = listItem(settings.letters, l);
+        }
       }
+      if (lastFolded != mark.rightLetter) ++exactBeatsFolded;
     }
-    if (plain.header != allRightHeader()) ++wrongSheets;
+    if (rule.header != allRightHeader()) ++wrongSheets;
   }
   // The pools must make wrong answers and look-alike options common enough for the
   // comparison to mean something.
@@ -474,7 +421,11 @@ TEST(MarkClass, EachSheetAsIfMarkedAlone) {
 // A sheet large enough to be marked in two halves at once keeps every mark in its
 // place, with its number and key line, and one header in sheet order.
 TEST(MarkAnswers, ALargeSheetIsMarkedInTwoHalvesInOrder) {
-  constexpr int kPairs = 140'000;  // past two split points, so the halves are real
+  Tuning lowered;
+  lowered.markingPairsPerStep = 16;
+  lowered.keyLinesReadAhead = 16;
+  const ScopedTuning small(lowered);
+  constexpr int kPairs = 70;  // past two split points, so the halves are real
   Text key, sheet, yours, correct;
   std::vector<Outcome> expected;
   for (int i = 1; i <= kPairs; ++i) {

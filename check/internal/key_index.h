@@ -1,4 +1,6 @@
 // The answer key indexed by the questions of one sheet, built once per marking click.
+// The marking engine's own (mark_answers.cpp): its look-ahead calls are made for that
+// engine's walk, and nothing else in check/ uses it.
 //
 // Marking visits, for each question of the sheet, the key lines with that question in
 // key order. The index gives exactly those lines after one walk over the key, so a click

@@ -1,5 +1,5 @@
 // The answer key indexed by the questions of one sheet; see key_index.h.
-#include "check/key_index.h"
+#include "check/internal/key_index.h"
 
 #include <algorithm>
 #include <array>
@@ -9,6 +9,7 @@
 #include "check/sheet_reader.h"
 #include "core/memory_hint.h"
 #include "core/prefetch.h"
+#include "core/tuning.h"
 
 namespace drill {
 
@@ -87,8 +88,8 @@ KeyIndex::KeyQuestions KeyIndex::readKeyQuestions(std::span<const std::string_vi
 void KeyIndex::indexKey(std::span<const std::string_view> keyLines, std::string_view bankSeparator,
                         const KeyQuestions* known) {
   // Each key line is looked up in stages ahead of its turn (see prefetchSlot): its slot
-  // 16 lines ahead, the question the slot holds 8 ahead.
-  constexpr size_t kRing = 16, kBytesAhead = 8;
+  // kViewsAhead lines ahead, the question the slot holds kBytesAhead ahead.
+  constexpr size_t kRing = kViewsAhead;
   struct Ahead {
     Text made;  // the compared form, when it differs from the line's field
     std::string_view key;

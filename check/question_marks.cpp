@@ -1,0 +1,177 @@
+// The marks of a sheet's questions, kept compactly; see mark_answers.h.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "check/mark_answers.h"
+#include "core/memory_hint.h"
+
+namespace drill {
+
+// Each mark is an entry of 24 bytes; its texts go into one buffer, each after its
+// length in as few bytes as it needs (seven bits a byte).
+struct QuestionMarks::Storage {
+  struct Entry {
+    uint64_t texts = 0;        // where its lengths and sheet-side texts start in `texts`
+    uint64_t keyQuestion = 0;  // offset in the key
+    int32_t keyLine = 0;
+    Outcome outcome = Outcome::NotInKey;
+    // The usual cases, stored once: the question is the key's, and the option chosen
+    // is the correct answer.
+    bool questionIsKeyQuestion = false;
+    bool chosenIsCorrectAnswer = false;
+  };
+
+  const char* key = nullptr;
+  // Of each mark: its number, question (unless it is the key's), answer, right letter
+  // and chosen option (unless it is the correct answer), each after its length; then the
+  // lengths that place its key fields.
+  Text texts;
+  std::vector<Entry> entries;
+};
+
+namespace {
+
+void appendLength(Text& out, size_t length) {
+  for (; length >= 0x80; length >>= 7) out.push_back(static_cast<char>(0x80 | (length & 0x7F)));
+  out.push_back(static_cast<char>(length));
+}
+
+size_t readLength(std::string_view in, size_t& at) {
+  size_t length = 0;
+  for (unsigned shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(in[at++]);
+    length |= static_cast<size_t>(byte & 0x7F) << shift;
+    if (byte < 0x80) return length;
+  }
+}
+
+}  // namespace
+
+QuestionMarks::QuestionMarks() : storage_(std::make_unique<Storage>()) {}
+
+QuestionMarks::QuestionMarks(std::string_view keyText) : QuestionMarks() {
+  storage_->key = keyText.data();
+}
+
+QuestionMarks::QuestionMarks(const QuestionMarks& other)
+    : storage_(std::make_unique<Storage>(*other.storage_)) {}
+
+QuestionMarks::QuestionMarks(QuestionMarks&& other) noexcept
+    : storage_(std::exchange(other.storage_, std::make_unique<Storage>())) {}
+
+QuestionMarks& QuestionMarks::operator=(const QuestionMarks& other) {
+  if (this != &other) *storage_ = *other.storage_;
+  return *this;
+}
+
+QuestionMarks& QuestionMarks::operator=(QuestionMarks&& other) noexcept {
+  storage_.swap(other.storage_);
+  return *this;
+}
+
+QuestionMarks::~QuestionMarks() = default;
+
+size_t QuestionMarks::size() const { return storage_->entries.size(); }
+
+void QuestionMarks::reserve(size_t count) {
+  reserveOnHugePages(storage_->entries, count);
+  // Room for the usual short texts (a number, a letter and the letter's option), so
+  // that they are not copied as they grow; untouched room costs no memory.
+  storage_->texts.reserve(count * 24);
+  preferHugePages(storage_->texts.data(), storage_->texts.capacity());
+}
+
+void QuestionMarks::push_back(const QuestionMark& mark) {
+  Text& texts = storage_->texts;
+  Storage::Entry entry;
+  entry.texts = texts.size();
+  entry.keyLine = mark.keyLine;
+  entry.outcome = mark.outcome;
+  const bool inKey = mark.keyLine != 0;
+  entry.questionIsKeyQuestion = inKey && mark.question == mark.keyQuestion;
+  entry.chosenIsCorrectAnswer =
+      inKey && !mark.chosenOption.empty() && mark.chosenOption == mark.correctAnswer;
+  auto append = [&](std::string_view text) {
+    appendLength(texts, text.size());
+    texts += text;
+  };
+  append(mark.number);
+  if (!entry.questionIsKeyQuestion) append(mark.question);
+  append(mark.answer);
+  append(mark.rightLetter);
+  if (!entry.chosenIsCorrectAnswer) append(mark.chosenOption);
+  if (inKey) {
+    entry.keyQuestion = static_cast<uint64_t>(mark.keyQuestion.data() - storage_->key);
+    appendLength(texts, mark.keyQuestion.size());
+    appendLength(texts, static_cast<size_t>(mark.correctAnswer.data() - mark.keyQuestion.data()));
+    appendLength(texts, mark.correctAnswer.size());
+  }
+  storage_->entries.push_back(entry);
+}
+
+QuestionMark QuestionMarks::operator[](size_t i) const {
+  const Storage::Entry& entry = storage_->entries[i];
+  const std::string_view texts = storage_->texts;
+  size_t at = entry.texts;
+  auto take = [&] {
+    const size_t length = readLength(texts, at);
+    const std::string_view text = texts.substr(at, length);
+    at += length;
+    return text;
+  };
+  QuestionMark mark;
+  mark.number = take();
+  if (!entry.questionIsKeyQuestion) mark.question = take();
+  mark.answer = take();
+  mark.rightLetter = take();
+  if (!entry.chosenIsCorrectAnswer) mark.chosenOption = take();
+  mark.outcome = entry.outcome;
+  mark.keyLine = entry.keyLine;
+  if (entry.keyLine != 0) {
+    const char* keyQuestion = storage_->key + entry.keyQuestion;
+    const size_t questionLength = readLength(texts, at);
+    const size_t answerOffset = readLength(texts, at);
+    const size_t answerLength = readLength(texts, at);
+    mark.keyQuestion = std::string_view(keyQuestion, questionLength);
+    mark.correctAnswer = std::string_view(keyQuestion + answerOffset, answerLength);
+    if (entry.questionIsKeyQuestion) mark.question = mark.keyQuestion;
+    if (entry.chosenIsCorrectAnswer) mark.chosenOption = mark.correctAnswer;
+  }
+  return mark;
+}
+
+void QuestionMarks::append(QuestionMarks&& later) {
+  Storage& from = *later.storage_;
+  const uint64_t shift = storage_->texts.size();
+  storage_->texts += from.texts;
+  Text().swap(from.texts);
+  storage_->entries.reserve(storage_->entries.size() + from.entries.size());
+  for (Storage::Entry entry : from.entries) {
+    entry.texts += shift;
+    storage_->entries.push_back(entry);
+  }
+  std::vector<Storage::Entry>().swap(from.entries);
+}
+
+int32_t QuestionMarks::count(Outcome outcome) const {
+  return static_cast<int32_t>(
+      std::count_if(storage_->entries.begin(), storage_->entries.end(),
+                    [&](const Storage::Entry& e) { return e.outcome == outcome; }));
+}
+
+bool QuestionMarks::operator==(const QuestionMarks& other) const {
+  if (size() != other.size()) return false;
+  for (size_t i = 0; i < size(); ++i) {
+    if ((*this)[i] != other[i]) return false;
+  }
+  return true;
+}
+
+int32_t SheetMarks::count(Outcome outcome) const { return questions.count(outcome); }
+
+int32_t SheetMarks::inKey() const {
+  return static_cast<int32_t>(questions.size()) - count(Outcome::NotInKey);
+}
+
+}  // namespace drill

@@ -1,0 +1,41 @@
+// The review header of a marked sheet: how it is made, and how a sheet that carries
+// one is recognised.
+#pragma once
+
+#include <string_view>
+
+#include "check/mark_answers.h"
+#include "core/settings.h"
+#include "core/text.h"
+
+namespace drill {
+
+// Builds the header mark by mark, in sheet order: an entry for each question marked
+// wrong or left blank, "<number>:<the pupil's answer>," in the first line (upper case)
+// and "<number>:<the right letter>," in the second (upper case, half width).
+// Example: after a wrong "2:c" against B, text() is
+// "已批阅,你的答案:2:C,\r\n已批阅,正确答案:2:B,\r\n".
+class ReviewHeader {
+ public:
+  void add(const QuestionMark& mark);
+  // The entries of the marks after these (the second half of a sheet marked in two).
+  void append(ReviewHeader&& later);
+  // "已批阅,你的答案全部正确！" and CR LF when no entry was made, else both lines, each
+  // ending in CR LF. Ctrl-Z is left out: standing as a character of its own it would
+  // end the marked sheet's text when it is read again, cut the header off before its
+  // line break and let a second marking add a second header.
+  Text text() &&;
+
+ private:
+  Text yours_, correct_;
+};
+
+// Whether a sheet carries a review header, and so is left alone: its first line holds
+// "已批阅,你" as it stands, in a sheet of at least one question pair (two lines), or in
+// its half-width form with its first colon replaced and its last wraps doubled (as a
+// question line is made ready for cutting, rewriteQuestionLine), in a sheet of at least
+// two pairs. So "已批阅，你" with a full-width comma is found from the second pair on,
+// and a sheet of one line is never found reviewed.
+bool isReviewedSheet(std::string_view sheetText, const Settings& settings);
+
+}  // namespace drill
