@@ -27,7 +27,7 @@
 set -uo pipefail
 # Sheets and banks are code page 936 bytes: every string operation here works on bytes.
 export LC_ALL=C
-source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_program.sh"
 
 caption='生成打乱习题,自动判断核对习题对错。'
 # Qt's file dialog, titled in Chinese when Qt's translations are installed.
@@ -35,31 +35,16 @@ file_dialog='^(打开|Open)$'
 too_few_title='发现错误,分割后答案不足生成.'
 wait_limit=20  # seconds for any one observable effect
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
-for tool in openbox xclip xprop import iconv cmp; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed"; exit 1; }
-done
+require_tools
 
 program=$(realpath "$1")
 artifacts=$2
 built_in_bank=$(realpath "$3")
 mkdir -p "$artifacts"
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/drill-e2e.XXXXXX")
-# Paths are typed into the file dialog key by key, which works for ASCII only.
-[[ $scratch =~ ^[[:alnum:]/._-]+$ ]] || { echo "FAIL: scratch folder $scratch is not plain ASCII"; exit 1; }
+make_scratch drill-e2e
 mkdir -p "$scratch/bin" "$scratch/home" "$scratch/runtime" "$scratch/more"
 chmod 700 "$scratch/runtime"
-opened_log=$scratch/opened.log
-program_log=$scratch/program.log
-: >"$opened_log"
 
-program_pid=""
-passed=0
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
   x_stop
@@ -67,35 +52,12 @@ cleanup() {
     # Everything the program wrote, for a look at what went wrong.
     rm -rf "$artifacts/scratch"
     cp -r "$scratch" "$artifacts/scratch" 2>/dev/null
-    echo "--- program output ---"
-    cat "$program_log" 2>/dev/null
-    echo "--- opened ---"
-    cat "$opened_log" 2>/dev/null
+    print_logs
   fi
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-program_running() { [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; }
-
-# poll WHAT COMMAND...: runs COMMAND until it succeeds, for at most wait_limit seconds,
-# and only while the program runs.
-poll() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + wait_limit))
-  until "$@"; do
-    program_running || fail "the program ended while waiting for $what"
-    ((SECONDS < deadline)) || fail "no $what within ${wait_limit}s"
-    sleep 0.1
-  done
-}
 
 # --- The virtual screen, the window manager and the program ---
 
@@ -132,43 +94,15 @@ pid_max=$(cat /proc/sys/kernel/pid_max 2>/dev/null || echo 32768)
 (cd "$scratch" && exec env -i "${program_env[@]}" "$program") >"$program_log" 2>&1 &
 program_pid=$!
 
-main=""
-find_main() {
-  main=$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -n1)
-  [ -n "$main" ]
-}
 poll "main window" find_main
 
 # --- Driving the window ---
-
-# Control places and sizes in the window's client area: x y width height.
-declare -A control=(
-  [提示编辑框]="94 1 82 24"
-  [导入题目]="177 1 110 24"
-  [生成数编辑框]="341 1 30 24"
-  [抽提数编辑框]="341 30 30 24"
-  [生成习题]="292 59 80 24"
-  [样本编辑框]="1 88 370 50"
-  [核对答案]="282 142 90 24"
-)
-
-# Clicks the middle of a control. "mousemove --window" takes client coordinates
-# ("getwindowgeometry" gives a position off by the window manager's frame). No --sync:
-# it waits some 15 s when the pointer is already there, and the click follows the move
-# in the server's queue anyway.
-click() {
-  local x y w h
-  read -r x y w h <<<"${control[$1]}"
-  xdotool mousemove --window "$main" $((x + w / 2)) $((y + h / 2)) click 1
-}
 
 set_box() {
   click "$1"
   xdotool key ctrl+a
   xdotool type -- "$2"
 }
-
-source "$(dirname "${BASH_SOURCE[0]}")/../support/x_driving.sh"
 
 # Waits for a window with the given title, brings it to the front and leaves its id in
 # window_id.
@@ -209,9 +143,6 @@ pick_file() {
 
 # --- What the program opened ---
 
-opened_count() { wc -l <"$opened_log"; }
-opened_at_least() { [ "$(opened_count)" -ge "$1" ]; }
-
 # The paths handed to the opener, in the order the program asked, one per line.
 opened_paths() {
   local pid url
@@ -223,86 +154,6 @@ opened_paths() {
     printf '%b\n' "${url//%/\\x}"
   done
 }
-
-expect_opened() {
-  local expected
-  expected=$(printf '%s\n' "$@")
-  [ "$(opened_paths)" == "$expected" ] ||
-    fail "opened:"$'\n'"$(opened_paths)"$'\n'"expected:"$'\n'"$expected"
-}
-
-# --- The sheet format ---
-
-# fields: a bank line split at "//"; an empty piece after the last separator is no field.
-fields=()
-split_fields() {
-  local rest=$1
-  fields=()
-  while [[ $rest == *//* ]]; do
-    fields+=("${rest%%//*}")
-    rest=${rest#*//}
-  done
-  [ -n "$rest" ] && fields+=("$rest")
-}
-
-# Bank lines by their question.
-declare -A bank_line=()
-load_bank() {
-  local line
-  while IFS= read -r line || [ -n "$line" ]; do
-    line=${line%$'\r'}
-    split_fields "$line"
-    [ ${#fields[@]} -gt 0 ] && bank_line[${fields[0]}]=$line
-  done <"$1"
-}
-
-sheet_lines=()
-# read_sheet FILE BLOCKS: the file's lines without their CR LF into sheet_lines, after
-# checking that it is exactly BLOCKS pairs of CR LF lines and nothing else.
-read_sheet() {
-  local file=$1 blocks=$2 raw line
-  [ -f "$file" ] || fail "no sheet $file"
-  mapfile -t raw <"$file"
-  [ ${#raw[@]} -eq $((2 * blocks)) ] || fail "$file has ${#raw[@]} lines, not $((2 * blocks))"
-  sheet_lines=()
-  for line in "${raw[@]}"; do
-    [[ $line == *$'\r' ]] || fail "$file: a line does not end in CR LF"
-    sheet_lines+=("${line%$'\r'}")
-  done
-  printf '%s\r\n' "${sheet_lines[@]}" | cmp -s - "$file" || fail "$file: stray bytes around its lines"
-}
-
-# check_block NUMBER QUESTION_LINE OPTION_LINE: the block is NUMBER ":" the question of a
-# bank line "()", then that line's four answers, each once, under A: to D:, each
-# followed by two blanks. Leaves the label of the correct answer in right_letter.
-right_letter=""
-check_block() {
-  local number=$1 question_line=$2 option_line=$3
-  [[ $question_line == "$number:"*"()" ]] || fail "question $number: bad question line"
-  local question=${question_line#"$number:"}
-  question=${question%"()"}
-  [ -n "${bank_line[$question]+set}" ] || fail "question $number is not in the bank"
-  split_fields "${bank_line[$question]}"
-  local -a answers=("${fields[@]:1:4}")
-  local rest=$option_line label i found
-  right_letter=""
-  for label in A B C D; do
-    found=""
-    for i in "${!answers[@]}"; do
-      if [[ $rest == "$label:${answers[i]}  "* ]]; then
-        found=$i
-        break
-      fi
-    done
-    [ -n "$found" ] || fail "question $number: no answer of the bank line under $label:"
-    [ "${answers[found]}" == "${fields[1]}" ] && right_letter=$label
-    rest=${rest#"$label:${answers[found]}  "}
-    unset 'answers[found]'
-  done
-  [ -z "$rest" ] || fail "question $number: more than four options"
-}
-
-gbk() { printf %s "$1" | iconv -f UTF-8 -t GBK; }
 
 # --- The pupil's part ---
 
@@ -375,13 +226,6 @@ answer_sheet() {
     expected_header=$(gbk '已批阅,你的答案:')"$your_answers"$'\r\n'$(gbk '已批阅,正确答案:')"$right_answers"$'\r\n'
   fi
 }
-
-# expect_marked FILE EXPECTED: FILE holds exactly the bytes of EXPECTED.
-expect_marked() {
-  cmp -s "$1" "$2" ||
-    fail "$1 differs; its header: $(head -n2 "$1" | iconv -f GBK -t UTF-8)"$'\n'"expected: $(head -n2 "$2" | iconv -f GBK -t UTF-8)"
-}
-marked_as_expected() { cmp -s "$1" "$2"; }
 
 # === 1. The built-in bank, two sheets of ten questions ===
 load_bank "$built_in_bank"
@@ -522,10 +366,4 @@ expect_opened "${sheets_so_far[@]}" "$short_sheet"
 echo "5. import report and too few answers reported, line on the clipboard, good line written as question $number"
 
 # === Closing the window ends the program with status 0 ===
-x_close_window "$main" "$program_pid" "$wait_limit" || fail "the program did not end after its window was closed"
-wait "$program_pid"
-status=$?
-program_pid=""
-[ "$status" -eq 0 ] || fail "exit status $status"
-passed=1
-echo "PASS"
+close_and_pass

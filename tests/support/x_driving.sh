@@ -1,6 +1,5 @@
 # Driving a program's window as a user does, through the clipboard and the window list:
-# shared by the whole-program tests (tests/e2e/whole_program.sh for the Qt window,
-# tests/win/whole_program_wine.sh for the Windows window under Wine). Source it after
+# shared by the whole-program tests through x_program.sh, which sources it. Source it after
 # defining `poll WHAT COMMAND...` (wait until COMMAND succeeds) and `click CONTROL`; it
 # defines functions and the variables they set, and runs nothing by itself.
 #

@@ -1,7 +1,8 @@
 # A virtual X screen of its own, a window manager on it, and closing a program's window
-# as a user does: shared by the real-window tests (tests/app/smoke_real_window.sh,
-# tests/e2e/whole_program.sh, tests/win/whole_program_wine.sh). Source it; it defines
-# functions and the variables they set, and runs nothing by itself.
+# as a user does: shared by the real-window tests (tests/app/smoke_real_window.sh, and
+# through x_program.sh tests/e2e/whole_program.sh and tests/win/whole_program_wine.sh) and
+# bench/time_window.sh. Source it; it defines functions and the variables they set, and
+# runs nothing by itself.
 #
 #   x_start_screen FOLDER          Xvfb on a free display, answering; exports DISPLAY
 #   x_start_window_manager FOLDER  openbox, waited for until it runs

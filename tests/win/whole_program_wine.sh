@@ -10,49 +10,38 @@
 #   3. The sheet answered on disk (right, wrong, empty), 核对答案 with the bank as key:
 #      the review header in front of the answered sheet, byte for byte, the score in
 #      the status box, the sheet opened.
-#   4. Closing the window ends the program with status 0.
+#   4. Two answered sheets picked at once in the sheet dialog: both marked, the class
+#      summaries and the retry bank beside them.
+#   5. Closing the window ends the program with status 0.
 #
 # Usage: whole_program_wine.sh PROGRAM.exe ARTIFACT_DIR
 # Exit 77 (skipped) when Xvfb or xdotool is missing; any other missing tool is a failure.
 set -uo pipefail
 # Sheets and banks are code page 936 bytes: every string operation here works on bytes.
 export LC_ALL=C
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_program.sh"
 
 caption='生成打乱习题,自动判断核对习题对错。'
 file_dialog='^(Open|打开)$'
 wait_limit=30  # seconds for any one observable effect
+poll_pause=0.2
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
-for tool in openbox xclip xprop import iconv cmp; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed"; exit 1; }
-done
+require_tools
 # Debian keeps the Wine programs out of PATH.
 wine=$(dpkg -L wine64 2>/dev/null | grep -m1 '/wine64$')
 [ -n "$wine" ] && [ -x "$wine" ] || { echo "FAIL: wine64 is not installed"; exit 1; }
 wineserver=$(dirname "$wine")/wineserver
 
 program=$(realpath "$1")
-source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
 artifacts=$2
 mkdir -p "$artifacts"
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/drill-wine.XXXXXX")
-[[ $scratch =~ ^[[:alnum:]/._-]+$ ]] || { echo "FAIL: scratch folder $scratch is not plain ASCII"; exit 1; }
+make_scratch drill-wine
 work=$scratch/work
 mkdir -p "$scratch/bin" "$scratch/home" "$work"
-opened_log=$scratch/opened.log
-program_log=$scratch/program.log
-: >"$opened_log"
 
 export WINEPREFIX=$scratch/prefix
 export WINEDEBUG=-all
 
-program_pid=""
-passed=0
 cleanup() {
   [ "$passed" -ne 1 ] && import -window root "$artifacts/wine_failure.png" 2>/dev/null
   [ -d "$WINEPREFIX" ] && "$wineserver" -k 2>/dev/null
@@ -63,34 +52,12 @@ cleanup() {
     rm -rf "$artifacts/scratch"
     mkdir -p "$artifacts/scratch"
     cp -r "$work" "$opened_log" "$program_log" "$artifacts/scratch/" 2>/dev/null
-    echo "--- program output ---"
-    cat "$program_log" 2>/dev/null
-    echo "--- opened ---"
-    cat "$opened_log" 2>/dev/null
+    print_logs
   fi
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-program_running() { [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; }
-
-# poll WHAT COMMAND...: runs COMMAND until it succeeds, for at most wait_limit seconds.
-poll() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + wait_limit))
-  until "$@"; do
-    [ -z "$program_pid" ] || program_running || fail "the program ended while waiting for $what"
-    ((SECONDS < deadline)) || fail "no $what within ${wait_limit}s"
-    sleep 0.2
-  done
-}
 
 # --- A screen and a window manager of its own, before the first Wine command ---
 
@@ -118,52 +85,29 @@ wine reg add 'HKCR\txtfile\shell\open\command' /ve /d 'winebrowser "%1"' /f >/de
 (cd "$work" && LC_ALL=C.UTF-8 exec "$wine" "$program") >"$program_log" 2>&1 &
 program_pid=$!
 
-main=""
-find_main() {
-  main=$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -n1)
-  [ -n "$main" ]
-}
 poll "main window" find_main
 
 # --- Driving the window ---
 
-# Control places and sizes in the window's client area: x y width height (the control
-# table, core/window_layout.cpp).
-declare -A control=(
-  [提示编辑框]="94 1 82 24"
-  [导入题目]="177 1 110 24"
-  [生成数编辑框]="341 1 30 24"
-  [抽提数编辑框]="341 30 30 24"
-  [生成习题]="292 59 80 24"
-  [核对答案]="282 142 90 24"
-)
-
-click() {
-  local x y w h
-  read -r x y w h <<<"${control[$1]}"
-  xdotool mousemove --window "$main" $((x + w / 2)) $((y + h / 2)) click 1
-}
-
-source "$(dirname "${BASH_SOURCE[0]}")/../support/x_driving.sh"
-
 # The Windows form of a path under the Unix root, which Wine calls Z:.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
-# In the open-file dialog: pastes the file's full Windows path into the file-name box
-# (which holds the prompt) and confirms.
-pick_file() {
+# In the open-file dialog: pastes TEXT into the file-name box (which holds the prompt)
+# and confirms.
+paste_pick() {
   poll "file dialog" find_window "$file_dialog"
   local dialog=$window_id
   xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
-  put_clipboard "$(windows_path "$1")"
+  put_clipboard "$1"
   xdotool key ctrl+a ctrl+v
   sleep 0.3
   xdotool key Return
   poll "file dialog closed" window_gone "$file_dialog" "$dialog"
 }
 
-opened_count() { wc -l <"$opened_log"; }
-opened_at_least() { [ "$(opened_count)" -ge "$1" ]; }
+# pick_file PATH: the file's full Windows path in the open-file dialog.
+pick_file() { paste_pick "$(windows_path "$1")"; }
+
 # The files handed to the opener, in order, one per line, as Unix paths.
 opened_paths() {
   local url
@@ -173,14 +117,6 @@ opened_paths() {
     printf '%b\n' "${url//%/\\x}"
   done <"$opened_log"
 }
-expect_opened() {
-  local expected
-  expected=$(printf '%s\n' "$@")
-  [ "$(opened_paths)" == "$expected" ] ||
-    fail "opened:"$'\n'"$(opened_paths)"$'\n'"expected:"$'\n'"$expected"
-}
-
-gbk() { printf %s "$1" | iconv -f UTF-8 -t GBK; }
 
 # === 1. The window ===
 geometry=$(xdotool getwindowgeometry "$main")
@@ -200,10 +136,7 @@ for line in "${bank_lines[@]}"; do
   gbk "$line"
   printf '\r\n'
 done >"$bank"
-declare -A bank_line=()
-for line in "${bank_lines[@]}"; do
-  bank_line[$(gbk "${line%%//*}")]=$(gbk "$line")
-done
+load_bank "$bank"
 
 click 导入题目
 pick_file "$bank"
@@ -212,50 +145,7 @@ poll "sheet opened" opened_at_least 1
 sheet=$work/打乱的习题[1].txt
 [ -f "$sheet" ] || fail "no sheet beside the bank"
 
-mapfile -t raw <"$sheet"
-[ ${#raw[@]} -eq 6 ] || fail "the sheet has ${#raw[@]} lines, not 6"
-sheet_lines=()
-for line in "${raw[@]}"; do
-  [[ $line == *$'\r' ]] || fail "a sheet line does not end in CR LF"
-  sheet_lines+=("${line%$'\r'}")
-done
-printf '%s\r\n' "${sheet_lines[@]}" | cmp -s - "$sheet" || fail "stray bytes around the sheet's lines"
-
-# check_block NUMBER QUESTION_LINE OPTION_LINE: NUMBER ":" a bank question "()", then
-# its four answers, each once, under A: to D:, each followed by two blanks. Leaves the
-# letter of the correct answer in right_letter.
-right_letter=""
-check_block() {
-  local number=$1 question_line=$2 option_line=$3
-  [[ $question_line == "$number:"*"()" ]] || fail "question $number: bad question line"
-  local question=${question_line#"$number:"}
-  question=${question%"()"}
-  [ -n "${bank_line[$question]+set}" ] || fail "question $number is not in the bank"
-  local rest=${bank_line[$question]} fields=()
-  while [[ $rest == *//* ]]; do
-    fields+=("${rest%%//*}")
-    rest=${rest#*//}
-  done
-  fields+=("$rest")
-  local -a answers=("${fields[@]:1:4}")
-  local label i found
-  rest=$option_line
-  right_letter=""
-  for label in A B C D; do
-    found=""
-    for i in "${!answers[@]}"; do
-      if [[ $rest == "$label:${answers[i]}  "* ]]; then
-        found=$i
-        break
-      fi
-    done
-    [ -n "$found" ] || fail "question $number: no answer of the bank line under $label:"
-    [ "${answers[found]}" == "${fields[1]}" ] && right_letter=$label
-    rest=${rest#"$label:${answers[found]}  "}
-    unset 'answers[found]'
-  done
-  [ -z "$rest" ] || fail "question $number: more than four options"
-}
+read_sheet "$sheet" 3
 for n in 1 2 3; do
   check_block "$n" "${sheet_lines[2 * n - 2]}" "${sheet_lines[2 * n - 1]}"
 done
@@ -296,8 +186,7 @@ click 核对答案
 pick_file "$bank"
 pick_file "$sheet"
 poll "marked sheet opened" opened_at_least 2
-cmp -s "$sheet" "$scratch/expected_marked.txt" ||
-  fail "marked sheet differs; its header: $(head -n2 "$sheet" | iconv -f GBK -t UTF-8)"$'\n'"expected: $(head -n2 "$scratch/expected_marked.txt" | iconv -f GBK -t UTF-8)"
+expect_marked "$sheet" "$scratch/expected_marked.txt"
 expect_opened "$sheet" "$sheet"
 copy_box_text 提示编辑框
 [ "$box_text" == '得分1/3' ] || fail "status box shows \"$box_text\" after marking"
@@ -310,14 +199,7 @@ for name in a b; do printf '%s\r\n' "${answered[@]}" >"$work/$name.txt"; done
 summary_written() { compgen -G "$work/批阅汇总-*-学生.csv" >/dev/null; }
 click 核对答案
 pick_file "$bank"
-poll "file dialog" find_window "$file_dialog"
-dialog=$window_id
-xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
-put_clipboard '"a.txt" "b.txt"'
-xdotool key ctrl+a ctrl+v
-sleep 0.3
-xdotool key Return
-poll "file dialog closed" window_gone "$file_dialog" "$dialog"
+paste_pick '"a.txt" "b.txt"'
 poll "class summary written" summary_written
 for name in a b; do
   cmp -s "$work/$name.txt" "$scratch/expected_marked.txt" || fail "$name.txt was not marked as one sheet is"
@@ -330,16 +212,4 @@ import -window root "$artifacts/wine_class_marked.png" || fail "screenshot faile
 echo "4. two sheets picked at once, both marked; summaries and retry bank beside them"
 
 # === 5. Closing the window ends the program with status 0 ===
-xdotool windowactivate --sync "$main" >/dev/null 2>&1
-xdotool key alt+F4
-for _ in $(seq $((wait_limit * 10))); do
-  program_running || break
-  sleep 0.1
-done
-program_running && fail "the program did not end after its window was closed"
-wait "$program_pid"
-status=$?
-program_pid=""
-[ "$status" -eq 0 ] || fail "exit status $status"
-passed=1
-echo "PASS"
+close_and_pass
