@@ -74,7 +74,8 @@ Text utf16ToInner(std::u16string_view utf16);
 // "\xD6\xD0?".
 Text innerToCp936(std::string_view text);
 
-// Older names, kept for the many callers that speak of code page 936.
+// The same conversions named for callers whose texts are code page 936 proper, which is
+// already the inner form: to UTF-8 as innerToUtf8, from UTF-8 as innerToCp936 does.
 inline std::string cp936ToUtf8(std::string_view text) { return innerToUtf8(text); }
 inline Text utf8ToCp936(std::string_view utf8) { return innerToCp936(utf8ToInner(utf8)); }
 

@@ -189,7 +189,7 @@ std::map<std::string, std::string> allowedGiveaways() {
   return allowed;
 }
 
-// The rule on give-aways the bank once held, and on lines it must leave alone.
+// The rule on lines that give their answer away, and on lines it must leave alone.
 TEST(GiveawayRule, CatchesAQuestionThatPointsAtItsAnswerAlone) {
   const struct {
     const char* line;
@@ -234,7 +234,7 @@ TEST(BuiltInBank, GivesNoAnswerAwayButTheAllowedOnes) {
         << cp936ToUtf8(line);
     used.insert(question);
   }
-  // An entry whose question was reworded or removed would only wait to excuse a new one.
+  // An entry that excuses no question of the bank would only wait to excuse a new one.
   for (const auto& [question, reason] : allowed) {
     EXPECT_TRUE(used.contains(question)) << "allowed, but gives no answer away: " << question;
     EXPECT_NE(reason.find_first_not_of(' '), std::string::npos) << "no reason: " << question;
