@@ -1,0 +1,59 @@
+// Aiken, Moodle's plain format: a question line, options "A. …" or "A) …" one per line,
+// then "ANSWER: B"; blank lines between questions.
+#include "convert/reading.h"
+#include "core/texts.h"
+
+namespace drill::convert {
+namespace {
+
+// The position after "ANSWER:" (blanks allowed before the colon), or nullopt.
+std::optional<size_t> aikenAnswerAt(std::string_view line) {
+  if (!line.starts_with(texts::convertAikenAnswer)) return std::nullopt;
+  const size_t pos = skipBlanks(line, texts::convertAikenAnswer.size());
+  if (pos >= line.size() || glyphAt(line, pos).ascii != ':') return std::nullopt;
+  return pos + glyphAt(line, pos).size;
+}
+
+}  // namespace
+
+bool hasAikenAnswer(std::span<const std::string_view> lines) {
+  for (const std::string_view line : lines) {
+    if (aikenAnswerAt(trimBlanksView(line))) return true;
+  }
+  return false;
+}
+
+std::vector<Draft> readAiken(std::span<const std::string_view> lines) {
+  std::vector<Draft> drafts;
+  bool open = false;  // the last draft still takes lines
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = trimBlanksView(lines[i]);
+    if (line.empty()) continue;
+    if (const std::optional<size_t> value = aikenAnswerAt(line)) {
+      if (open) drafts.back().answer = readAnswerValue(line.substr(*value));
+      open = false;
+      continue;
+    }
+    if (open) {
+      Draft& draft = drafts.back();
+      const auto next = static_cast<int32_t>(draft.options.size());
+      if (optionMarkerAt(line, 0, next)) {
+        readOptionLine(line, next, draft.options);
+        continue;
+      }
+      if (draft.options.empty()) {
+        appendLine(draft.question, line);
+        continue;
+      }
+      // Options and then a line that is none: the question had no "ANSWER:" line.
+    }
+    Draft draft;
+    draft.line = static_cast<int32_t>(i + 1);
+    draft.question = Text(line);
+    drafts.push_back(std::move(draft));
+    open = true;
+  }
+  return drafts;
+}
+
+}  // namespace drill::convert

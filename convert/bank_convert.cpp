@@ -1,0 +1,149 @@
+// Which format a bank file is in, the conversion, and its report; see bank_convert.h.
+#include "convert/bank_convert.h"
+
+#include <algorithm>
+
+#include "convert/reading.h"
+#include "core/codepage.h"
+#include "core/encoding.h"
+#include "core/number.h"
+#include "core/texts.h"
+
+namespace drill {
+namespace {
+
+// The rule that tells the formats apart, in this order:
+//  1. A first non-blank line that is a spreadsheet's header row (a question column
+//     题目/题干/试题, an answer column 答案/正确答案 and an option column 选项A/A…; cells
+//     split at tabs when the line holds one, else at commas) makes a spreadsheet. It
+//     comes first because under a separator of "," or a tab such a header would split
+//     like a bank line, and no bank starts with a question named "题目".
+//  2. Our line format wins over everything else: when at least half of the first
+//     kSampledLines non-blank lines hold the separator, the text is bank lines and
+//     stays as it is. A bank with a few broken lines is still a bank; a paper whose
+//     one line holds "http://" is still a paper. Only the first lines are looked at, so
+//     that a bank of a million lines costs nothing here.
+//  3. A line that starts with "ANSWER:" makes an Aiken file.
+//  4. A numbered question with an option "A" makes a numbered paper.
+//  5. A text from which none of them takes anything is our line format, unchanged: the
+//     import report then says what is wrong with its lines.
+constexpr size_t kSampledLines = 1000;
+
+bool mostLinesHoldSeparator(std::string_view text, std::string_view separator) {
+  size_t lines = 0, holding = 0;
+  for (size_t start = 0; start < text.size() && lines < kSampledLines;) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = trimBlanksView(text.substr(start, end - start));
+    start = end + 1;
+    if (line.empty() || line == "\r") continue;
+    ++lines;
+    holding += findText(line, separator) > 0 ? 1 : 0;
+  }
+  return holding * 2 >= lines;
+}
+
+// The report's titles, in the order of SkipReason.
+constexpr std::string_view kReasonTitles[kSkipReasons] = {
+    texts::convertNoAnswer,
+    texts::convertAnswerNamesNoOption,
+    texts::convertMultipleAnswers,
+    texts::convertTooFewOptions,
+    texts::convertEmptyText,
+    texts::convertHoldsSeparator,
+    texts::convertNumberRepeated,
+    texts::convertNumberMissing,
+    texts::convertAnswerBlockMismatch,
+};
+
+std::string_view foundText(BankFormat format) {
+  switch (format) {
+    case BankFormat::NumberedPaper:
+      return texts::convertFoundPaper;
+    case BankFormat::Spreadsheet:
+      return texts::convertFoundSpreadsheet;
+    case BankFormat::Aiken:
+      return texts::convertFoundAiken;
+    case BankFormat::Lines:
+      break;
+  }
+  return {};
+}
+
+// One report line: the title, the count and the first ten line numbers.
+constexpr size_t kListedLines = 10;
+
+Text reportLine(std::string_view title, const std::vector<int32_t>& lines) {
+  Text line = concatText(title, intToText(static_cast<int32_t>(lines.size())), texts::reportLines);
+  for (size_t i = 0; i < lines.size() && i < kListedLines; ++i) {
+    if (i > 0) line += ",";
+    line += intToText(lines[i]);
+  }
+  if (lines.size() > kListedLines) line += texts::reportMore;
+  return concatText(line, texts::reportLineEnd, "\r\n");
+}
+
+ConvertedBank take(BankFormat format, std::vector<convert::Draft> drafts, ConvertedBank found,
+                   const Settings& settings) {
+  found.format = format;
+  convert::takeDrafts(drafts, settings, found);
+  std::stable_sort(
+      found.skipped.begin(), found.skipped.end(),
+      [](const SkippedQuestion& a, const SkippedQuestion& b) { return a.line < b.line; });
+  return found;
+}
+
+}  // namespace
+
+ConvertedBank convertBank(std::string_view text, const Settings& settings) {
+  if (convert::startsWithSpreadsheetHeader(text)) {
+    return take(BankFormat::Spreadsheet, convert::readSpreadsheet(text), {}, settings);
+  }
+  ConvertedBank lines;
+  if (!mostLinesHoldSeparator(text, settings.separator)) {
+    const std::vector<std::string_view> views = splitLineViews(text);
+    if (convert::hasAikenAnswer(views)) {
+      std::vector<convert::Draft> drafts = convert::readAiken(views);
+      if (std::any_of(drafts.begin(), drafts.end(),
+                      [](const convert::Draft& d) { return !d.options.empty(); })) {
+        return take(BankFormat::Aiken, std::move(drafts), {}, settings);
+      }
+    }
+    ConvertedBank found;
+    std::vector<convert::Draft> drafts = convert::readNumberedPaper(views, found);
+    if (!drafts.empty()) return take(BankFormat::NumberedPaper, std::move(drafts), found, settings);
+  }
+  lines.letterOptionLines = convert::findLetterOptionLines(text, settings.separator);
+  return lines;
+}
+
+std::string_view convertedText(const ConvertedBank& bank, std::string_view text) {
+  return bank.format == BankFormat::Lines ? text : std::string_view(bank.lines);
+}
+
+Text formatConvertReport(const ConvertedBank& bank) {
+  Text report;
+  if (bank.format != BankFormat::Lines) {
+    report = concatText(foundText(bank.format), texts::convertTaken, intToText(bank.taken),
+                        texts::convertTakenEnd, "\r\n");
+  }
+  for (int kind = 0; kind < kSkipReasons; ++kind) {
+    std::vector<int32_t> lines;
+    for (const SkippedQuestion& skipped : bank.skipped) {
+      if (static_cast<int>(skipped.reason) == kind) lines.push_back(skipped.line);
+    }
+    if (!lines.empty()) report += reportLine(kReasonTitles[kind], lines);
+  }
+  if (!bank.letterOptionLines.empty()) {
+    report += reportLine(texts::convertLetterOptions, bank.letterOptionLines);
+  }
+  return report;
+}
+
+Bytes convertedFileBytes(std::string_view bank) {
+  // innerToCp936 changes exactly the characters code page 936 lacks.
+  if (innerToCp936(bank) == bank) return Bytes(bank);
+  return concatText(byteOrderMark(Encoding::Utf8Bom), encodeText(bank, Encoding::Utf8));
+}
+
+}  // namespace drill

@@ -1,0 +1,245 @@
+// What the readers share; see reading.h.
+#include "convert/reading.h"
+
+#include <algorithm>
+
+#include "core/texts.h"
+
+namespace drill::convert {
+namespace {
+
+bool isLowerLetter(char ascii) { return ascii >= 'a' && ascii <= 'z'; }
+
+bool isAsciiWordChar(char ascii) {
+  return isUpperLetter(ascii) || isLowerLetter(ascii) || isDigit(ascii);
+}
+
+bool isEnumerationComma(std::string_view text, size_t pos) {
+  return text.substr(pos).starts_with(texts::convertEnumerationComma);
+}
+
+// Whether the last character of `text` is one without an ASCII form (a Chinese one).
+bool endsWide(std::string_view text) {
+  Glyph last;
+  for (size_t pos = 0; pos < text.size(); pos += last.size) last = glyphAt(text, pos);
+  return last.size > 0 && last.ascii == 0;
+}
+
+}  // namespace
+
+Glyph glyphAt(std::string_view text, size_t pos) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  if (lead < 0x80) return {static_cast<char>(lead), 1};
+  if (pos + 1 >= text.size()) return {0, 1};
+  const auto trail = static_cast<unsigned char>(text[pos + 1]);
+  // The same full-width forms toHalfWidth folds.
+  if (lead == 0xA3 && trail >= 0xA1 && trail <= 0xFE) return {static_cast<char>(trail - 0x80), 2};
+  if (lead == 0xA1 && trail == 0xA1) return {' ', 2};
+  if (lead == 0xA1 && trail == 0xAB) return {'~', 2};
+  return {0, 2};
+}
+
+bool isBlank(char ascii) { return ascii == ' ' || ascii == '\t'; }
+bool isUpperLetter(char ascii) { return ascii >= 'A' && ascii <= 'Z'; }
+bool isDigit(char ascii) { return ascii >= '0' && ascii <= '9'; }
+
+size_t skipBlanks(std::string_view text, size_t pos) {
+  while (pos < text.size()) {
+    const Glyph g = glyphAt(text, pos);
+    if (!isBlank(g.ascii)) break;
+    pos += g.size;
+  }
+  return pos;
+}
+
+size_t wordAt(std::string_view text, size_t pos, const TextList& words) {
+  const std::string_view rest = text.substr(std::min(pos, text.size()));
+  for (const Text& word : words.items()) {
+    if (!word.empty() && rest.starts_with(word)) return word.size();
+  }
+  return 0;
+}
+
+const WordLists& wordLists() {
+  static const WordLists lists = [] {
+    auto split = [](std::string_view list) { return splitText(list, ","); };
+    return WordLists{split(texts::convertAnswerWords),     split(texts::convertExplanationWords),
+                     split(texts::convertSectionNumerals), split(texts::convertQuestionColumns),
+                     split(texts::convertAnswerColumns),   split(texts::convertLetterHeads),
+                     split(texts::convertLetterJoiners),   split(texts::convertLetterTails)};
+  }();
+  return lists;
+}
+
+std::optional<Answer> readAnswerValue(std::string_view value) {
+  const std::string_view v = trimBlanksView(value);
+  if (v.empty()) return std::nullopt;
+  std::vector<int32_t> letters;
+  bool lower = false;
+  size_t pos = 0;
+  while (pos < v.size()) {
+    const Glyph g = glyphAt(v, pos);
+    if (isUpperLetter(g.ascii) || isLowerLetter(g.ascii)) {
+      lower = lower || isLowerLetter(g.ascii);
+      letters.push_back(isLowerLetter(g.ascii) ? g.ascii - 'a' : g.ascii - 'A');
+      pos += g.size;
+      continue;
+    }
+    // "A、C", "A,C": a list of letters goes on after the comma.
+    const size_t comma = g.ascii == ',' ? 1 : isEnumerationComma(v, pos) ? g.size : 0;
+    if (!letters.empty() && comma > 0 && pos + g.size < v.size() &&
+        isUpperLetter(glyphAt(v, pos + g.size).ascii)) {
+      pos += g.size;
+      continue;
+    }
+    break;
+  }
+  // Letters end where the value ends or at anything but an ASCII letter or digit: "B",
+  // "B．北京", "AC"; "Beijing" and "A1" are texts.
+  const bool lettersEnd = pos == v.size() || !isAsciiWordChar(glyphAt(v, pos).ascii);
+  if (!letters.empty() && lettersEnd) {
+    if (letters.size() == 1) return Answer{Answer::Kind::Letter, letters[0], {}};
+    if (!lower) return Answer{Answer::Kind::Letters, 0, {}};
+  }
+  return Answer{Answer::Kind::Text, 0, Text(v)};
+}
+
+void appendLine(Text& text, std::string_view more) {
+  more = trimBlanksView(more);
+  if (more.empty()) return;
+  if (!text.empty() && glyphAt(more, 0).ascii != 0 && !endsWide(text)) text += ' ';
+  text += more;
+}
+
+std::optional<size_t> optionMarkerAt(std::string_view line, size_t pos, int32_t letter) {
+  if (pos >= line.size() || letter < 0 || letter >= 26) return std::nullopt;
+  const char sought = static_cast<char>('A' + letter);
+  const Glyph g = glyphAt(line, pos);
+  size_t after = pos + g.size;
+  if (g.ascii == sought) {
+    if (after >= line.size()) return std::nullopt;
+    const Glyph mark = glyphAt(line, after);
+    if (mark.ascii == '.' || mark.ascii == ':' || mark.ascii == ')' ||
+        isEnumerationComma(line, after)) {
+      return skipBlanks(line, after + mark.size);
+    }
+    return std::nullopt;
+  }
+  if (g.ascii != '(' || after >= line.size()) return std::nullopt;
+  const Glyph inner = glyphAt(line, after);
+  if (inner.ascii != sought) return std::nullopt;
+  after += inner.size;
+  if (after >= line.size()) return std::nullopt;
+  const Glyph close = glyphAt(line, after);
+  if (close.ascii != ')') return std::nullopt;
+  return skipBlanks(line, after + close.size);
+}
+
+size_t findOptionMarker(std::string_view text, int32_t letter) {
+  if (letter < 0 || letter >= 26) return std::string_view::npos;
+  Glyph previous;
+  for (size_t pos = 0; pos < text.size();) {
+    const Glyph g = glyphAt(text, pos);
+    // After a blank any marker; right after a Chinese character only one that cannot be
+    // part of the text: "维生素B、C" is one option, "北京B．上海" two.
+    if (isBlank(previous.ascii) || (previous.size > 0 && previous.ascii == 0)) {
+      if (optionMarkerAt(text, pos, letter) &&
+          (isBlank(previous.ascii) || !isEnumerationComma(text, pos + g.size))) {
+        return pos;
+      }
+    }
+    previous = g;
+    pos += g.size;
+  }
+  return std::string_view::npos;
+}
+
+void readOptionLine(std::string_view line, int32_t firstLetter, std::vector<Text>& options) {
+  const std::optional<size_t> first = optionMarkerAt(line, 0, firstLetter);
+  if (!first) return;
+  std::string_view rest = line.substr(*first);
+  for (int32_t letter = firstLetter + 1;; ++letter) {
+    const size_t next = findOptionMarker(rest, letter);
+    if (next == std::string_view::npos) {
+      options.push_back(trimBlanks(rest));
+      return;
+    }
+    options.push_back(trimBlanks(rest.substr(0, next)));
+    rest = rest.substr(*optionMarkerAt(rest, next, letter));
+  }
+}
+
+void takeDrafts(std::span<Draft> drafts, const Settings& settings, ConvertedBank& bank) {
+  const size_t needed = static_cast<size_t>(std::max(listSize(settings.labels), 1));
+  const std::string_view separator = settings.separator;
+  std::vector<std::string_view> fields, pieces;
+  for (Draft& draft : drafts) {
+    auto skip = [&](SkipReason reason) { bank.skipped.push_back({draft.line, reason}); };
+    if (draft.skip) {
+      skip(*draft.skip);
+      continue;
+    }
+    const Text question = trimBlanks(draft.question);
+    std::vector<Text>& options = draft.options;
+    for (Text& option : options) option = trimBlanks(option);
+    // Unused option columns, and an "E." with nothing after it, are no options.
+    while (!options.empty() && options.back().empty()) options.pop_back();
+    if (question.empty()) {
+      skip(SkipReason::EmptyText);
+      continue;
+    }
+    if (options.size() < needed) {
+      skip(SkipReason::TooFewOptions);
+      continue;
+    }
+    if (std::any_of(options.begin(), options.end(), [](const Text& o) { return o.empty(); })) {
+      skip(SkipReason::EmptyText);
+      continue;
+    }
+    if (!draft.answer) {
+      skip(SkipReason::NoAnswer);
+      continue;
+    }
+    if (draft.answer->kind == Answer::Kind::Letters) {
+      skip(SkipReason::MultipleAnswers);
+      continue;
+    }
+    size_t correct = options.size();
+    if (draft.answer->kind == Answer::Kind::Letter) {
+      correct = static_cast<size_t>(draft.answer->letter);
+    } else {
+      const Text sought = normalizeAnswer(draft.answer->text);
+      correct = static_cast<size_t>(
+          std::find_if(options.begin(), options.end(),
+                       [&](const Text& o) { return normalizeAnswer(o) == sought; }) -
+          options.begin());
+    }
+    if (correct >= options.size()) {
+      skip(SkipReason::AnswerNamesNoOption);
+      continue;
+    }
+
+    fields.assign({question, options[correct]});
+    for (size_t i = 0; i < options.size(); ++i) {
+      if (i != correct) fields.push_back(options[i]);
+    }
+    Text line(fields[0]);
+    for (size_t i = 1; i < fields.size(); ++i) line += concatText(separator, fields[i]);
+    // The line must split back into exactly these fields, under the window's separator:
+    // a field holding it, or ending in its first bytes, would move the answers.
+    pieces = splitTextViews(line, separator);
+    if (pieces != fields || line.find_first_of("\r\n") != Text::npos) {
+      skip(SkipReason::HoldsSeparator);
+      continue;
+    }
+    bank.lines += concatText(line, "\r\n");
+    ++bank.taken;
+    const auto count = static_cast<int32_t>(options.size());
+    if (std::any_of(options.begin(), options.end(),
+                    [&](const Text& o) { return namesOtherOptions(o, count); })) {
+      bank.letterOptionLines.push_back(draft.line);
+    }
+  }
+}
+
+}  // namespace drill::convert

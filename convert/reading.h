@@ -1,0 +1,105 @@
+// What the readers of the formats share: a walk over characters that sees full-width
+// forms as their ASCII ones, the question being read (a draft), and how a draft becomes a
+// bank line or a reason. Internal to convert/.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "convert/bank_convert.h"
+#include "core/list.h"
+#include "core/text.h"
+
+namespace drill::convert {
+
+// One character at a position: `ascii` is its ASCII form (an ASCII byte, a full-width form
+// such as "Ａ" or "：", the ideographic space as ' '), or 0 for any other character, whose
+// `size` bytes are compared as they are.
+struct Glyph {
+  char ascii = 0;
+  size_t size = 0;
+};
+
+// The character that starts at `pos` (< text.size()), which must start a character.
+Glyph glyphAt(std::string_view text, size_t pos);
+
+bool isBlank(char ascii);
+bool isUpperLetter(char ascii);
+bool isDigit(char ascii);
+
+// The position after the blanks (space, tab, ideographic space) from `pos` on.
+size_t skipBlanks(std::string_view text, size_t pos);
+
+// Whether one of `words` stands at `pos`; gives the length of the first that does, or 0.
+size_t wordAt(std::string_view text, size_t pos, const TextList& words);
+
+// The catalogue's lists of words ("a,b,c"), split once.
+struct WordLists {
+  TextList answers, explanations, sectionNumerals;   // a paper's labels and headings
+  TextList questionColumns, answerColumns;           // a spreadsheet's header
+  TextList letterHeads, letterJoiners, letterTails;  // options that name others
+};
+const WordLists& wordLists();
+
+// An answer as a paper, a sheet or an Aiken file gives it.
+struct Answer {
+  enum class Kind { Letter, Letters, Text } kind = Kind::Letter;
+  int32_t letter = 0;  // 0 for "A"; for Kind::Letter only
+  Text text;           // for Kind::Text only
+};
+
+// Reads an answer value: a single ASCII letter (either case) is a letter; a run of two or
+// more capitals ("AC", "A、C") is several letters; anything else non-empty is the
+// correct option's text. Nothing (only blanks): nullopt.
+std::optional<Answer> readAnswerValue(std::string_view value);
+
+// A question as it is being read.
+struct Draft {
+  int32_t line = 0;  // the input line it starts on
+  int64_t number = 0;
+  Text question;
+  std::vector<Text> options;
+  std::optional<Answer> answer;
+  std::optional<SkipReason> skip;  // decided while reading (a repeated number)
+};
+
+// Appends a line's text to a question or option that runs over several lines: with no
+// blank between Chinese text, with one blank between two ASCII ends.
+void appendLine(Text& text, std::string_view more);
+
+// Takes the drafts, in order, into `bank`: a line each, or a reason.
+void takeDrafts(std::span<Draft> drafts, const Settings& settings, ConvertedBank& bank);
+
+// The option markers "A." "A、" "A．" "A:" "A：" "A)" "A）" "(A)" "（A）" for `letter`
+// (0 for "A") at `pos`: the position of the option's text (after blanks), or nullopt.
+std::optional<size_t> optionMarkerAt(std::string_view line, size_t pos, int32_t letter);
+
+// Cuts a line that starts with the marker of `firstLetter` into the options it holds
+// (several when the next letters' markers follow a blank or a Chinese character) and
+// appends them to `options`.
+void readOptionLine(std::string_view line, int32_t firstLetter, std::vector<Text>& options);
+
+// Where the marker of the option `letter` first stands inside `text` after a blank or a
+// Chinese character, or npos.
+size_t findOptionMarker(std::string_view text, int32_t letter);
+
+// The readers: each gives the drafts it read and records what it found by line (numbers
+// missing, blocks that do not fit) into `bank`. Empty when the format is not there.
+std::vector<Draft> readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank& bank);
+// Whether a line starts with Aiken's "ANSWER:".
+bool hasAikenAnswer(std::span<const std::string_view> lines);
+std::vector<Draft> readAiken(std::span<const std::string_view> lines);
+// `text` is the whole text, since a quoted cell may hold line breaks.
+std::vector<Draft> readSpreadsheet(std::string_view text);
+
+// The lines (1-based) of a text in our line format whose options name other options by
+// letter.
+std::vector<int32_t> findLetterOptionLines(std::string_view text, std::string_view separator);
+
+// Whether the first non-blank line of `text` is a spreadsheet's header row.
+bool startsWithSpreadsheetHeader(std::string_view text);
+
+}  // namespace drill::convert

@@ -1,0 +1,163 @@
+// Spreadsheets saved as text: CSV with RFC 4180 quoting (commas, quotes and line breaks
+// inside a quoted cell) or tab-separated text, Excel's "Unicode 文本" included, with a
+// header row naming the question, option and answer columns.
+#include <algorithm>
+
+#include "convert/reading.h"
+#include "core/texts.h"
+
+namespace drill::convert {
+namespace {
+
+struct Record {
+  int32_t line = 0;  // where the record starts
+  std::vector<Text> cells;
+};
+
+// The first non-blank line, and the cell delimiter it shows: a tab when it holds one.
+char delimiterOf(std::string_view text) {
+  const size_t start = text.find_first_not_of(" \t\r\n");
+  const std::string_view rest = start == std::string_view::npos ? "" : text.substr(start);
+  const std::string_view first = rest.substr(0, rest.find('\n'));
+  return first.find('\t') != std::string_view::npos ? '\t' : ',';
+}
+
+// The records of the text. Quotes, the delimiters, CR and LF are never trail bytes of a
+// character, so the walk may go byte by byte.
+std::vector<Record> readRecords(std::string_view text, char delimiter) {
+  std::vector<Record> records;
+  int32_t line = 1;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    Record record;
+    record.line = line;
+    for (;;) {
+      Text cell;
+      if (pos < text.size() && text[pos] == '"') {
+        for (++pos; pos < text.size(); ++pos) {
+          if (text[pos] == '"') {
+            if (pos + 1 < text.size() && text[pos + 1] == '"') {
+              cell += '"';
+              ++pos;
+              continue;
+            }
+            ++pos;
+            break;
+          }
+          if (text[pos] == '\n') ++line;
+          cell += text[pos];
+        }
+      }
+      // Unquoted text, and anything after a closing quote, is taken as it stands.
+      const size_t end = text.find_first_of(delimiter == '\t' ? "\t\n" : ",\n", pos);
+      cell.append(text.substr(pos, end == std::string_view::npos ? end : end - pos));
+      pos = end == std::string_view::npos ? text.size() : end;
+      const bool recordEnds = pos >= text.size() || text[pos] == '\n';
+      if (recordEnds && cell.ends_with('\r')) cell.pop_back();
+      record.cells.push_back(std::move(cell));
+      if (pos >= text.size()) break;
+      ++pos;
+      if (recordEnds) {
+        ++line;
+        break;
+      }
+    }
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+bool isBlankRecord(const Record& record) {
+  return std::all_of(record.cells.begin(), record.cells.end(),
+                     [](const Text& cell) { return trimBlanksView(cell).empty(); });
+}
+
+// Which column holds what. Option columns are "选项A", "选项 A", "A" (a full-width letter
+// too), indexed by their letter.
+struct Columns {
+  std::optional<size_t> question, answer;
+  std::vector<std::optional<size_t>> options;  // by letter
+};
+
+std::optional<int32_t> optionColumnLetter(std::string_view cell) {
+  size_t pos = 0;
+  if (cell.starts_with(texts::convertOptionWord))
+    pos = skipBlanks(cell, texts::convertOptionWord.size());
+  if (pos >= cell.size()) return std::nullopt;
+  const Glyph g = glyphAt(cell, pos);
+  if (!isUpperLetter(g.ascii) || pos + g.size != cell.size()) return std::nullopt;
+  return g.ascii - 'A';
+}
+
+std::optional<Columns> columnsOf(const Record& header) {
+  Columns columns;
+  for (size_t c = 0; c < header.cells.size(); ++c) {
+    const std::string_view cell = trimBlanksView(header.cells[c]);
+    auto whole = [&](const TextList& words) {
+      return std::any_of(words.items().begin(), words.items().end(),
+                         [&](const Text& word) { return cell == word; });
+    };
+    if (whole(wordLists().questionColumns)) {
+      if (!columns.question) columns.question = c;
+    } else if (whole(wordLists().answerColumns)) {
+      if (!columns.answer) columns.answer = c;
+    } else if (const std::optional<int32_t> letter = optionColumnLetter(cell)) {
+      const auto index = static_cast<size_t>(*letter);
+      if (columns.options.size() <= index) columns.options.resize(index + 1);
+      if (!columns.options[index]) columns.options[index] = c;
+    }
+  }
+  if (!columns.question || !columns.answer || columns.options.empty()) return std::nullopt;
+  return columns;
+}
+
+// The header: the first record that is not blank.
+const Record* headerOf(const std::vector<Record>& records) {
+  for (const Record& record : records) {
+    if (!isBlankRecord(record)) return &record;
+  }
+  return nullptr;
+}
+
+// A cell's text on one line: the lines of a cell that holds line breaks joined.
+Text cellText(const Record& record, std::optional<size_t> column) {
+  Text text;
+  if (!column || *column >= record.cells.size()) return text;
+  for (const std::string_view line : splitLineViews(record.cells[*column])) appendLine(text, line);
+  return text;
+}
+
+}  // namespace
+
+bool startsWithSpreadsheetHeader(std::string_view text) {
+  const size_t start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos) return false;
+  // The header row alone: a quoted header cell holding a line break is no header.
+  const std::string_view rest = text.substr(start);
+  const std::vector<Record> header =
+      readRecords(rest.substr(0, rest.find('\n')), delimiterOf(text));
+  return !header.empty() && columnsOf(header.front()).has_value();
+}
+
+std::vector<Draft> readSpreadsheet(std::string_view text) {
+  const std::vector<Record> records = readRecords(text, delimiterOf(text));
+  const Record* header = headerOf(records);
+  if (!header) return {};
+  const std::optional<Columns> columns = columnsOf(*header);
+  if (!columns) return {};
+  std::vector<Draft> drafts;
+  for (const Record* record = header + 1; record != records.data() + records.size(); ++record) {
+    if (isBlankRecord(*record)) continue;
+    Draft draft;
+    draft.line = record->line;
+    draft.question = cellText(*record, columns->question);
+    for (const std::optional<size_t> column : columns->options) {
+      draft.options.push_back(cellText(*record, column));
+    }
+    draft.answer = readAnswerValue(cellText(*record, columns->answer));
+    drafts.push_back(std::move(draft));
+  }
+  return drafts;
+}
+
+}  // namespace drill::convert

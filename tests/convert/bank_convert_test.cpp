@@ -1,0 +1,353 @@
+// Banks as teachers have them, read as bank lines: one table of real-looking cases per
+// format, the reasons a question is not taken, options that name others by letter, and
+// our own line format, which always comes back unchanged.
+#include "convert/bank_convert.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/encoding.h"
+#include "core/text_file.h"
+#include "core/texts.h"
+#include "support/fake_platform.h"
+#include "support/text_lines.h"
+
+namespace drill {
+namespace {
+
+using ::drill::testing::gbk;
+using ::drill::testing::gbkLines;
+using Utf8Lines = std::vector<std::string>;
+
+struct Case {
+  const char* what;
+  Utf8Lines input;     // UTF-8, joined with CR LF
+  Utf8Lines expected;  // the bank lines, UTF-8
+};
+
+void expectConverted(const std::vector<Case>& cases, BankFormat format,
+                     const Settings& settings = Settings()) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Text input = gbkLines(c.input);
+    const ConvertedBank bank = convertBank(input, settings);
+    EXPECT_EQ(bank.format, format);
+    EXPECT_EQ(cp936ToUtf8(bank.lines), cp936ToUtf8(gbkLines(c.expected)));
+    EXPECT_EQ(bank.taken, static_cast<int32_t>(c.expected.size()));
+    EXPECT_EQ(bank.skipped, std::vector<SkippedQuestion>());
+    // LF line ends read the same.
+    EXPECT_EQ(convertBank(gbkLines(c.input, "\n"), settings).lines, bank.lines);
+  }
+}
+
+TEST(ConvertBank, ReadsEveryStyleOfNumberedPaper) {
+  const std::vector<Case> cases = {
+      {"one option per line, an answer line",
+       {"1. 中国的首都是（ ）", "A. 上海", "B. 北京", "C. 广州", "D. 深圳", "答案：B"},
+       {"中国的首都是（ ）//北京//上海//广州//深圳"}},
+      {"1、 and two options per line, 【答案】",
+       {"1、一年有几个季节？", "A、3个    B、4个", "C、5个    D、6个", "【答案】B", "",
+        "2、水的化学式是", "A、CO2    B、O2", "C、H2O    D、NaCl", "【答案】 C"},
+       {"一年有几个季节？//4个//3个//5个//6个", "水的化学式是//H2O//CO2//O2//NaCl"}},
+      {"（1） and all options on one line, 正确答案:",
+       {"（1）太阳从哪边升起", "A．东 B．西 C．南 D．北", "正确答案: A"},
+       {"太阳从哪边升起//东//西//南//北"}},
+      {"1) and (A) options, 答案 B",
+       {"1) 3+4=", "(A) 6", "(B) 7", "(C) 8", "(D) 9", "答案 B"},
+       {"3+4=//7//6//8//9"}},
+      {"full-width number and marks",
+       {"１．最大的海洋是", "Ａ：大西洋　Ｂ：太平洋　Ｃ：印度洋　Ｄ：北冰洋", "答案：Ｂ"},
+       {"最大的海洋是//太平洋//大西洋//印度洋//北冰洋"}},
+      {"（A） and A） options, 1． numbers",
+       {"1．熊猫吃什么", "（A）竹子 （B）鱼", "C）肉 D）草", "答案：A"},
+       {"熊猫吃什么//竹子//鱼//肉//草"}},
+      {"the answer in the question's bracket, which stays emptied",
+       {"1. 地球是（ B ）形的", "A. 方 B. 圆 C. 扁 D. 尖", "2. 1+1=(C)", "A.0 B.1 C.2 D.3"},
+       {"地球是（）形的//圆//方//扁//尖", "1+1=()//2//0//1//3"}},
+      {"options on the question's own line",
+       {"1. 中国的首都是（ ） A. 上海 B. 北京 C. 广州 D. 深圳", "答案：B"},
+       {"中国的首都是（ ）//北京//上海//广州//深圳"}},
+      {"section headings, blank lines, a title and a question over two lines",
+       {"五年级科学期末试卷", "", "一、选择题（每题2分）", "", "1. 植物进行光合作用",
+        "需要的气体是", "", "A. 氧气", "B. 二氧化碳", "C. 氮气", "D. 氢气", "答案：B", "二、选择题",
+        "1. 冰是", "A. 固体 B. 液体 C. 气体 D. 等离子体", "答案：A"},
+       {"植物进行光合作用需要的气体是//二氧化碳//氧气//氮气//氢气",
+        "冰是//固体//液体//气体//等离子体"}},
+      {"an ASCII question over two lines keeps a blank between",
+       {"1. Which planet is", "the largest?", "A. Mars B. Jupiter C. Venus D. Earth", "答案：B"},
+       {"Which planet is the largest?//Jupiter//Mars//Venus//Earth"}},
+      {"explanations after the answer are dropped",
+       {"1. 最小的质数是", "A. 0 B. 1 C. 2 D. 3", "答案：C", "【解析】2只能被1和它本身整除。",
+        "A项0不是质数。", "2. 最大的一位数是", "A. 8 B. 9 C. 7 D. 6", "答案：B",
+        "解析：一位数中9最大"},
+       {"最小的质数是//2//0//1//3", "最大的一位数是//9//8//7//6"}},
+      {"as many options as the paper has",
+       {"1. 哪个是偶数", "A. 1 B. 3 C. 5 D. 7 E. 8", "答案：E"},
+       {"哪个是偶数//8//1//3//5//7"}},
+      {"an option's text runs on to the next line",
+       {"1. 下列说法正确的是", "A. 月亮自己会发光", "B. 地球绕着太阳转，", "一年转一圈",
+        "C. 太阳绕着地球转", "D. 星星都是行星", "答案：B"},
+       {"下列说法正确的是//地球绕着太阳转，一年转一圈//月亮自己会发光//太阳绕着地球转//"
+        "星星都是行星"}},
+      // A GBK trail byte can be "B" ("丅" is 81 42) or "A" ("夾" is 8A 41): a walk by bytes
+      // would find markers inside the characters.
+      {"trail bytes that look like option letters",
+       {"1. 夾.是什么字", "A. 丅. 一 B. 丄", "C. 夾 D. 旻", "答案：A"},
+       {"夾.是什么字//丅. 一//丄//夾//旻"}},
+      {"a letter inside an option is no marker",
+       {"1. 缺少哪种维生素会得夜盲症", "A. 维生素A B. 维生素B、C", "C. 维生素D D. 钙", "答案：A"},
+       {"缺少哪种维生素会得夜盲症//维生素A//维生素B、C//维生素D//钙"}},
+  };
+  expectConverted(cases, BankFormat::NumberedPaper);
+}
+
+TEST(ConvertBank, ReadsAnswerBlocks) {
+  const Utf8Lines questions = {"1. 一", "A.a B.b C.c D.d", "2. 二", "A.a B.b C.c D.d",
+                               "3. 三", "A.a B.b C.c D.d", "4. 四", "A.a B.b C.c D.d",
+                               "5. 五", "A.a B.b C.c D.d"};
+  const Utf8Lines expected = {"一//b//a//c//d", "二//c//a//b//d", "三//a//b//c//d",
+                              "四//d//a//b//c", "五//b//a//c//d"};
+  auto with = [&](Utf8Lines block) {
+    Utf8Lines lines = questions;
+    lines.insert(lines.end(), block.begin(), block.end());
+    return lines;
+  };
+  const std::vector<Case> cases = {
+      {"参考答案 then a range", with({"", "参考答案", "1-5 BCADB"}), expected},
+      {"a tilde range on the heading's line", with({"答案：1~5 BCADB"}), expected},
+      {"a long dash and letters apart", with({"参考答案", "1—5：B C A D B"}), expected},
+      {"numbered letters", with({"参考答案：", "1.B 2.C 3.A", "4、D 5、B"}), expected},
+      {"letters right after numbers", with({"答案", "1B 2C 3A 4D 5B"}), expected},
+      {"two ranges on one line, lower case", with({"参考答案", "1-3 bca 4-5 DB"}), expected},
+  };
+  expectConverted(cases, BankFormat::NumberedPaper);
+}
+
+// A paper in two parts, each with its own answer block: numbers start again after a block.
+TEST(ConvertBank, AnswerBlocksBelongToTheQuestionsBeforeThem) {
+  const Text paper =
+      gbkLines({"一、选择题", "1. 一", "A.a B.b C.c D.d", "2. 二", "A.a B.b C.c D.d",
+                "答案：1-2 AB", "二、选择题", "1. 三", "A.a B.b C.c D.d", "参考答案", "1. D"});
+  const ConvertedBank bank = convertBank(paper, Settings());
+  EXPECT_EQ(cp936ToUtf8(bank.lines), "一//a//b//c//d\r\n二//b//a//c//d\r\n三//d//a//b//c\r\n");
+  EXPECT_TRUE(bank.skipped.empty());
+}
+
+TEST(ConvertBank, ReadsSpreadsheets) {
+  const std::vector<Case> cases = {
+      {"CSV, 选项A… columns, a letter answer",
+       {"题目,选项A,选项B,选项C,选项D,答案", "中国的首都是,上海,北京,广州,深圳,B",
+        "3+4=,6,7,8,9,b"},
+       {"中国的首都是//北京//上海//广州//深圳", "3+4=//7//6//8//9"}},
+      {"CSV, A… columns in another order, the answer as text, other columns ignored",
+       {"序号,题干,答案,A,B,C,D,解析", "1,最大的海洋是,太平洋,大西洋,太平洋,印度洋,北冰洋,略"},
+       {"最大的海洋是//太平洋//大西洋//印度洋//北冰洋"}},
+      {"RFC 4180 quoting: commas, quotes and a line break inside cells",
+       {"试题,选项A,选项B,选项C,选项D,正确答案",
+        "\"他说：\"\"你好\"\"，是什么意思\",问好,\"再见,朋友\",道歉,感谢,A",
+        "\"1, 2, 3 之后是\",4,5,6,7,A", "\"这道题", "分两行\",甲,乙,丙,丁,D"},
+       {"他说：\"你好\"，是什么意思//问好//再见,朋友//道歉//感谢", "1, 2, 3 之后是//4//5//6//7",
+        "这道题分两行//丁//甲//乙//丙"}},
+      {"tab-separated, unused option columns and blank rows",
+       {"题目\t选项A\t选项B\t选项C\t选项D\t选项E\t答案", "冰是\t固体\t液体\t气体\t火\t\tA",
+        "\t\t\t\t\t\t", "哪个是偶数\t1\t3\t5\t7\t8\tE"},
+       {"冰是//固体//液体//气体//火", "哪个是偶数//8//1//3//5//7"}},
+  };
+  expectConverted(cases, BankFormat::Spreadsheet);
+}
+
+// Excel's "Unicode 文本" save: UTF-16 LE after its mark, tab-separated, read through the
+// same decoding as every file.
+TEST(ConvertBank, ReadsExcelUnicodeText) {
+  const Text sheet = gbkLines(
+      {"题目\t选项A\t选项B\t选项C\t选项D\t答案", "\"一年有\t几个季节\"\t3个\t4个\t5个\t6个\tB"});
+  const Bytes bytes =
+      concatText(byteOrderMark(Encoding::Utf16Le), encodeText(sheet, Encoding::Utf16Le));
+  const TextFile file = TextFile::fromBytes(bytes);
+  ASSERT_EQ(file.encoding(), Encoding::Utf16Le);
+  const ConvertedBank bank = convertBank(file.text(), Settings());
+  EXPECT_EQ(bank.format, BankFormat::Spreadsheet);
+  EXPECT_EQ(cp936ToUtf8(bank.lines), "一年有\t几个季节//4个//3个//5个//6个\r\n");
+}
+
+TEST(ConvertBank, ReadsAiken) {
+  const std::vector<Case> cases = {
+      {"A. options and ANSWER:",
+       {"What is the largest planet?", "A. Mars", "B. Jupiter", "C. Venus", "D. Earth", "ANSWER: B",
+        "", "中国的首都是", "A. 上海", "B. 北京", "C. 广州", "D. 深圳", "ANSWER: B"},
+       {"What is the largest planet?//Jupiter//Mars//Venus//Earth",
+        "中国的首都是//北京//上海//广州//深圳"}},
+      {"A) options, no blank lines",
+       {"3+4=", "A) 6", "B) 7", "C) 8", "D) 9", "ANSWER: B", "2*3=", "A) 5", "B) 6", "C) 7", "D) 8",
+        "ANSWER:C"},
+       {"3+4=//7//6//8//9", "2*3=//7//5//6//8"}},
+  };
+  expectConverted(cases, BankFormat::Aiken);
+}
+
+TEST(ConvertBank, ListsWhatItCouldNotTake) {
+  struct ReasonCase {
+    const char* what;
+    Utf8Lines input;
+    std::vector<SkippedQuestion> skipped;
+    int32_t taken;
+  };
+  using R = SkipReason;
+  const ReasonCase cases[] = {
+      {"no answer",
+       {"1. 一", "A.a B.b C.c D.d", "2. 二", "A.a B.b C.c D.d", "答案：A"},
+       {{1, R::NoAnswer}},
+       1},
+      {"a letter beyond the options",
+       {"1. 一", "A.a B.b C.c D.d", "答案：E"},
+       {{1, R::AnswerNamesNoOption}},
+       0},
+      {"more than one answer letter",
+       {"1. 一", "A.a B.b C.c D.d", "答案：AC"},
+       {{1, R::MultipleAnswers}},
+       0},
+      {"fewer options than labels",
+       {"1. 一", "A.a B.b C.c", "答案：A"},
+       {{1, R::TooFewOptions}},
+       0},
+      {"an empty option between others",
+       {"1. 一", "A.a", "B.", "C.c D.d", "答案：A"},
+       {{1, R::EmptyText}},
+       0},
+      {"an option that holds the separator",
+       {"1. 网址是", "A.http://a.cn B.b C.c D.d", "答案：A"},
+       {{1, R::HoldsSeparator}},
+       0},
+      {"an option that ends in the separator's first byte",
+       {"1. 一", "A.a/ B.b C.c D.d", "答案：A"},
+       {{1, R::HoldsSeparator}},
+       0},
+      {"a repeated number",
+       {"1. 一", "A.a B.b C.c D.d", "答案：A", "1. 二", "A.a B.b C.c D.d", "答案：A"},
+       {{4, R::NumberRepeated}},
+       1},
+      {"a missing number: the question after the gap is taken",
+       {"1. 一", "A.a B.b C.c D.d", "答案：A", "3. 三", "A.a B.b C.c D.d", "答案：A"},
+       {{4, R::NumberMissing}},
+       2},
+      {"an answer block with too few letters for its range",
+       {"1. 一", "A.a B.b C.c D.d", "2. 二", "A.a B.b C.c D.d", "参考答案", "1-2 A"},
+       {{1, R::NoAnswer}, {3, R::NoAnswer}, {5, R::AnswerBlockMismatch}},
+       0},
+      {"an answer block for more questions than there are",
+       {"1. 一", "A.a B.b C.c D.d", "参考答案", "1.A 2.B"},
+       {{3, R::AnswerBlockMismatch}},
+       1},
+      {"a spreadsheet answer that is no option's text",
+       {"题目,A,B,C,D,答案", "一,a,b,c,d,e", ",a,b,c,d,A"},
+       {{2, R::AnswerNamesNoOption}, {3, R::EmptyText}},
+       0},
+      {"an Aiken question without its ANSWER line",
+       {"一", "A. a", "B. b", "C. c", "D. d", "二", "A. a", "B. b", "C. c", "D. d", "ANSWER: A"},
+       {{1, R::NoAnswer}},
+       1},
+  };
+  for (const ReasonCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ConvertedBank bank = convertBank(gbkLines(c.input), Settings());
+    EXPECT_EQ(bank.skipped, c.skipped);
+    EXPECT_EQ(bank.taken, c.taken);
+  }
+}
+
+// The separator and the labels are the window's: the lines split under its separator and
+// a question needs as many options as there are labels.
+TEST(ConvertBank, FollowsTheWindowsSeparatorAndLabels) {
+  Settings settings;
+  settings.separator = "|";
+  settings.labels = TextList({"A:", "B:", "C:"});
+  const ConvertedBank bank =
+      convertBank(gbkLines({"1. 一", "A.a B.b C.c", "答案：C", "2. 二", "A.a B.b", "答案：A",
+                            "3. a//b", "A.a B.b C.c", "答案：A"}),
+                  settings);
+  EXPECT_EQ(bank.lines, "\xd2\xbb|c|a|b\r\na//b|a|b|c\r\n");
+  EXPECT_EQ(bank.skipped, (std::vector<SkippedQuestion>{{4, SkipReason::TooFewOptions}}));
+}
+
+TEST(ConvertBank, LeavesOurLineFormatUnchanged) {
+  const std::vector<Text> banks = {
+      "",
+      "\r\n\r\n",
+      gbkLines({"一年有几个季节?//4个//3个//5个//6个", "3+4=//7//6//8//9"}),
+      // Broken lines are the import report's business, not a reason to convert.
+      gbkLines({"q1//a//b//c//d", "", "q2//a//b", "no separator", "q3//a//b//c//d"}),
+      // Lines that also look like a paper, a spreadsheet or Aiken.
+      gbkLines({"1. 中国的首都是//北京//上海//广州//深圳", "A. 上海//B//C//D//E", "答案：B//x"}),
+      gbkLines({"题目,选项A//答案//x//y//z", "ANSWER: B//a//b//c//d"}),
+      // Four-byte characters of the inner form (from a UTF-8 file) and LF line ends.
+      utf8ToInner("𠮷字怎么读?//jí//zhú//gé//lì\nq//a//b//c//d"),
+      // Text that no format takes anything from.
+      gbkLines({"这是一段说明文字", "没有题目"}),
+  };
+  for (const Text& bank : banks) {
+    SCOPED_TRACE(cp936ToUtf8(bank));
+    const ConvertedBank converted = convertBank(bank, Settings());
+    EXPECT_EQ(converted.format, BankFormat::Lines);
+    EXPECT_EQ(convertedText(converted, bank), bank);
+    EXPECT_EQ(converted.taken, 0);
+    EXPECT_TRUE(converted.skipped.empty());
+  }
+}
+
+TEST(NamesOtherOptions, TellsLetterReferencesFromText) {
+  struct LetterCase {
+    const char* option;  // UTF-8
+    bool names;
+  };
+  const LetterCase cases[] = {
+      {"A和B", true},       {"AB", true},          {"A、C都对", true},  {"以上A、B", true},
+      {"A与B均正确", true}, {"ＡＢ", true},        {"A,B,C", true},     {"选项A和D都不对", true},
+      {" B 和 C ", true},   {"A", false},          {"AA", false},       {"AB型", false},
+      {"AB型血", false},    {"ABS", false},        {"A股和B股", false}, {"以上都对", false},
+      {"A和E", false},      {"维生素A和B", false}, {"北京", false},     {"", false},
+      {"ab", false},        {"A和", false},
+  };
+  for (const LetterCase& c : cases) {
+    SCOPED_TRACE(c.option);
+    EXPECT_EQ(namesOtherOptions(gbk(c.option), 4), c.names);
+  }
+}
+
+TEST(ConvertBank, ListsOptionsThatNameOthersByLetter) {
+  const ConvertedBank paper =
+      convertBank(gbkLines({"1. 哪些是哺乳动物", "A.鲸 B.鲨鱼 C.蝙蝠 D.A和C", "答案：D", "2. 血型",
+                            "A.A", "B.B", "C.AB", "D.O", "答案：C"}),
+                  Settings());
+  EXPECT_EQ(paper.letterOptionLines, (std::vector<int32_t>{1, 4}));
+  const Text lines =
+      gbkLines({"哪些会飞//以上A、B//鸟//蝙蝠//鱼", "3+4=//7//6//8//9", "选哪个//AB//A//B//C"});
+  EXPECT_EQ(convertBank(lines, Settings()).letterOptionLines, (std::vector<int32_t>{1, 3}));
+}
+
+TEST(FormatConvertReport, SaysTheFormatTheCountAndTheLines) {
+  ConvertedBank bank;
+  bank.format = BankFormat::NumberedPaper;
+  bank.taken = 48;
+  for (int32_t line = 1; line <= 12; ++line)
+    bank.skipped.push_back({line * 10, SkipReason::NoAnswer});
+  bank.skipped.push_back({7, SkipReason::NumberMissing});
+  bank.letterOptionLines = {3};
+  EXPECT_EQ(cp936ToUtf8(formatConvertReport(bank)),
+            "识别为编号试卷,转换48题.\r\n"
+            "没有找到答案,未转换:12行,第10,20,30,40,50,60,70,80,90,100...行\r\n"
+            "题号不连续,前面缺题:1行,第7行\r\n"
+            "选项用字母指代其他选项,打乱后意思会变:1行,第3行\r\n");
+  EXPECT_EQ(formatConvertReport(ConvertedBank()), "");
+}
+
+TEST(ConvertedFileBytes, KeepsCodePage936UnlessACharacterDoesNotFit) {
+  const Text plain = gbk("一//二//三\r\n");
+  EXPECT_EQ(convertedFileBytes(plain), plain);
+  const Text wide = utf8ToInner("𠮷//二\r\n");
+  EXPECT_EQ(convertedFileBytes(wide), "\xEF\xBB\xBF\xF0\xA0\xAE\xB7//\xE4\xBA\x8C\r\n");
+}
+
+}  // namespace
+}  // namespace drill
