@@ -45,24 +45,13 @@ make_scratch drill-e2e
 mkdir -p "$scratch/bin" "$scratch/home" "$scratch/runtime" "$scratch/more"
 chmod 700 "$scratch/runtime"
 
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  x_stop
-  if [ "$passed" -ne 1 ]; then
-    # Everything the program wrote, for a look at what went wrong.
-    rm -rf "$artifacts/scratch"
-    cp -r "$scratch" "$artifacts/scratch" 2>/dev/null
-    print_logs
-  fi
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+stop_program() { [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null; }
+# Everything the program wrote, for a look at what went wrong.
+keep_artifacts() { cp -r "$scratch" "$artifacts/scratch" 2>/dev/null; }
 
 # --- The virtual screen, the window manager and the program ---
 
-x_start_screen "$scratch" || fail "no virtual screen"
-x_start_window_manager "$scratch" || fail "no window manager"
+start_screen
 
 # The stand-in opener. Calls that follow each other within milliseconds start
 # processes that may append out of order; the process id records the order of starting

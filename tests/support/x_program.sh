@@ -4,13 +4,17 @@
 # opened, and sheets checked against their bank. Source it; it sources x_session.sh and
 # x_driving.sh, defines functions and the variables they set, and runs nothing by itself.
 #
-# The caller sets caption and wait_limit (seconds for any one observable effect), may set
-# poll_pause (seconds between two looks, 0.1 unless set), and defines opened_paths (the
-# paths handed to the opener, in the order the program asked, one per line).
+# The caller sets caption, wait_limit (seconds for any one observable effect) and
+# artifacts (the folder for screenshots and what a failure leaves), may set poll_pause
+# (seconds between two looks, 0.1 unless set), and defines opened_paths (the paths handed
+# to the opener, in the order the program asked, one per line), stop_program (ends the
+# program and whatever it started) and keep_artifacts (after a failure, copies what is
+# worth a look into ARTIFACTS/scratch).
 #
 #   require_tools            exit 77 (skipped) without Xvfb or xdotool, 1 without the others
 #   make_scratch PREFIX      a fresh plain-ASCII folder in scratch, with opened_log and
 #                            program_log in it
+#   start_screen             the virtual screen and its window manager, ended on exit
 #   fail MESSAGE...          prints FAIL and the message and ends the test
 #   poll WHAT COMMAND...     runs COMMAND until it succeeds, for at most wait_limit seconds,
 #                            and only while the program (program_pid, once set) runs
@@ -56,6 +60,27 @@ make_scratch() {
 fail() {
   echo "FAIL: $*"
   exit 1
+}
+
+# On exit: the program, then the screen and whatever used it end; after a failure what is
+# worth a look is kept and the logs are shown; the scratch folder goes.
+end_session() {
+  stop_program
+  x_stop
+  wait 2>/dev/null
+  if [ "$passed" -ne 1 ]; then
+    rm -rf "$artifacts/scratch"
+    keep_artifacts
+    print_logs
+  fi
+  rm -rf "$scratch"
+}
+
+start_screen() {
+  trap end_session EXIT
+  trap 'exit 1' INT TERM
+  x_start_screen "$scratch" || fail "no virtual screen"
+  x_start_window_manager "$scratch" || fail "no window manager"
 }
 
 program_pid=""
@@ -196,7 +221,7 @@ print_logs() {
   cat "$opened_log" 2>/dev/null
 }
 
-# The caller's cleanup reads passed: 1 once the whole test has passed.
+# 1 once the whole test has passed.
 passed=0
 close_and_pass() {
   x_close_window "$main" "$program_pid" "$wait_limit" || fail "the program did not end after its window was closed"

@@ -42,27 +42,20 @@ mkdir -p "$scratch/bin" "$scratch/home" "$work"
 export WINEPREFIX=$scratch/prefix
 export WINEDEBUG=-all
 
-cleanup() {
+# A failure's screen first, while there is one; then Wine and everything it started.
+stop_program() {
   [ "$passed" -ne 1 ] && import -window root "$artifacts/wine_failure.png" 2>/dev/null
   [ -d "$WINEPREFIX" ] && "$wineserver" -k 2>/dev/null
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  x_stop
-  wait 2>/dev/null
-  if [ "$passed" -ne 1 ]; then
-    rm -rf "$artifacts/scratch"
-    mkdir -p "$artifacts/scratch"
-    cp -r "$work" "$opened_log" "$program_log" "$artifacts/scratch/" 2>/dev/null
-    print_logs
-  fi
-  rm -rf "$scratch"
 }
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+keep_artifacts() {
+  mkdir -p "$artifacts/scratch"
+  cp -r "$work" "$opened_log" "$program_log" "$artifacts/scratch/" 2>/dev/null
+}
 
 # --- A screen and a window manager of its own, before the first Wine command ---
 
-x_start_screen "$scratch" || fail "no virtual screen"
-x_start_window_manager "$scratch" || fail "no window manager"
+start_screen
 
 # The stand-in opener: winebrowser hands it file:// URLs.
 {
