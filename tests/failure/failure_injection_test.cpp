@@ -1010,8 +1010,7 @@ TEST(LargeInputs, AreMarkedWithEveryByte) {
     EXPECT_TRUE(seen->messages.empty());
     EXPECT_EQ(seen->opened, std::vector<std::string>{scene.sheet()});
     const std::string marked = readBytes(scene.sheet());
-    const Text header =
-        gbk("已批阅,你的答案:") + yours + "\r\n" + gbk("已批阅,正确答案:") + correct + "\r\n";
+    const Text header = testing::wrongHeader(yours, correct);
     ASSERT_EQ(marked.size(), header.size() + sheet.size());
     EXPECT_EQ(marked.substr(0, header.size()), header);
     EXPECT_TRUE(marked.compare(header.size(), std::string::npos, sheet) == 0)
