@@ -20,6 +20,9 @@ struct Tuning {
   size_t sheetLinesForCountingAhead = size_t{1} << 16;
   // Lines of a sheet formatted at a time: a part of a few hundred kilobytes.
   size_t sheetLinesPerPart = 4096;
+  // Parts of a large sheet whose draws may be made before the first of them is written
+  // out: each holds its picks and its text until then.
+  size_t sheetPartsAhead = 4;
   // A sheet being marked may be split only every so many question pairs; a sheet of
   // at least twice that many is marked in two halves at once.
   size_t markingPairsPerStep = size_t{1} << 16;

@@ -4,12 +4,17 @@
 // Input: the bytes of the bank file, any values. The decoded text must end where the plain
 // walk says (textEnd, TextFile from bytes and from disk alike), the lines must give the text
 // back up to their line ends and stay valid when the file value moves, the 导入题目 click
-// must load exactly those lines, and the sheet planned from them must give, for every line
-// with enough answers, its block with the answers in some order that keeps summary options
-// last, reject exactly the others, and come out the same formatted whole or in parts.
+// must load exactly those lines, the report's findings must be the rule's
+// (rule::findBankFaults), and the sheet planned from them must be the rule's
+// (rule::planSheet, rule::formatSheet, rule::sheetBytes), which gives, for every line with
+// enough answers, its block with the answers in some order that keeps summary options
+// last, and rejects exactly the others. The tuning is lowered, so that the engines' two
+// halves, counting ahead and parts on two threads run on inputs of a few lines.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,11 +25,14 @@
 #include "core/text.h"
 #include "core/text_file.h"
 #include "core/texts.h"
+#include "core/tuning.h"
 #include "fuzz_support.h"
 #include "generate/bank_report.h"
+#include "generate/bank_report_rule.h"
 #include "generate/generation_handlers.h"
 #include "generate/make_sheet.h"
 #include "generate/sheet_format.h"
+#include "generate/sheet_rule.h"
 #include "generate/summary_option.h"
 #include "reference_text.h"
 #include "support/fake_platform.h"
@@ -129,11 +137,31 @@ void checkSheet(std::span<const std::string_view> lines, const FormattedSheet& s
   FUZZ_CHECK(rest.empty());
 }
 
+Tuning lowered() {
+  Tuning low;
+  low.bankLinesForTwoHalves = 16;
+  low.drawPositionsForTwoHalves = 16;
+  low.sheetLinesForCountingAhead = 16;
+  low.sheetLinesPerPart = 5;
+  low.sheetPartsAhead = 2;
+  return low;
+}
+
+void checkFindings(std::span<const std::string_view> lines, const Settings& settings) {
+  const BankFindings findings = findBankFaults(lines, settings);
+  const BankFindings plain = rule::findBankFaults(lines, settings);
+  FUZZ_CHECK(findings.questions == plain.questions);
+  for (size_t kind = 0; kind < std::size(findings.lines); ++kind) {
+    FUZZ_CHECK(findings.lines[kind] == plain.lines[kind]);
+  }
+}
+
 }  // namespace
 }  // namespace drill
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace drill;
+  static const ScopedTuning low(lowered());
   const std::string_view bytes = fuzz::asView(data, size);
   FUZZ_CHECK(textEnd(bytes) == reference::readEnd(bytes).textLength);
   // The text is the file's decoded form, cut where the plain walk says; a code-page-936
@@ -181,22 +209,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(std::adjacent_find(found.begin(), found.end()) == found.end());
     for (int32_t line : found) FUZZ_CHECK(line >= 1 && line <= findings.questions);
   }
+  // What the report finds is what the rule finds, under other settings too.
+  checkFindings(state.bank.lines(), Settings());
+  Settings twoByF;
+  twoByF.labels = TextList({"A:", "B:"});
+  twoByF.separator = "F";
+  checkFindings(state.bank.lines(), twoByF);
 
   // The whole bank as one sheet, planned and formatted as the 生成习题 click does it.
   RandomSource random([size] { return static_cast<uint32_t>(size); });
   Settings settings;
   settings.questionsPerSheet = static_cast<int32_t>(lines.size());
+  RandomSource plainRandom = random;  // the clock is held, so a copy draws the same
   const SheetPlan plan = planSheet(state.bank, settings, random);
+  const SheetPlan plain = rule::planSheet(state.bank, settings, plainRandom);
   FUZZ_CHECK(plan.drawnLines.size() == lines.size());
-  RandomSource twin = random;  // the clock is held, so a copy draws the same
-  const FormattedSheet sheet = formatSheet(plan.drawnLines, plan.settings, random);
-  checkSheet(plan.drawnLines, sheet, plan.settings);
-  FUZZ_CHECK(plan.rejectedLines == sheet.rejectedLines);
-  // The file's bytes: the sheet text as it stands for a code-page-936 sheet, otherwise
-  // in the sheet's encoding after its byte-order mark.
-  FUZZ_CHECK(sheetBytes(plan, twin) ==
-             concatText(byteOrderMark(plan.encoding), plan.encoding == Encoding::Cp936
-                                                          ? Bytes(sheet.text)
-                                                          : encodeText(sheet.text, plan.encoding)));
+  FUZZ_CHECK(plan.drawnLines.size() == plain.drawnLines.size());
+  for (size_t k = 0; k < plan.drawnLines.size(); ++k) {
+    FUZZ_CHECK(plan.drawnLines[k].data() == plain.drawnLines[k].data());
+  }
+  FUZZ_CHECK(plan.rejectedLines == plain.rejectedLines);
+  FUZZ_CHECK(random.state() == plainRandom.state());
+  FUZZ_CHECK(random.seedCounter() == plainRandom.seedCounter());
+
+  // The rule's sheet has a block for every usable line, answers in an order that keeps
+  // summary options last, and leaves out the rest.
+  RandomSource twin = random;
+  const FormattedSheet sheet = rule::formatSheet(plain.drawnLines, plain.settings, plainRandom);
+  checkSheet(plain.drawnLines, sheet, plain.settings);
+  FUZZ_CHECK(plain.rejectedLines == sheet.rejectedLines);
+  // The engine's sheet, whole and in parts, is the rule's.
+  RandomSource parts = random;
+  const FormattedSheet fast = formatSheet(plan.drawnLines, plan.settings, random);
+  FUZZ_CHECK(fast.text == sheet.text);
+  FUZZ_CHECK(fast.rejectedLines == sheet.rejectedLines);
+  FUZZ_CHECK(sheetBytes(plan, parts) == rule::sheetBytes(plain, twin));
+  FUZZ_CHECK(parts.state() == twin.state() && parts.seedCounter() == twin.seedCounter());
   return 0;
 }

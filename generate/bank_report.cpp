@@ -1,4 +1,7 @@
-// The import report; see bank_report.h.
+// The import report, the engine: rule::findBankFaults (bank_report_rule.cpp) written for
+// speed. A large bank is walked in two halves at once; folded forms are made only for
+// texts that fold, in buffers kept from line to line; questions asked more than once are
+// found by one hash each, and only their lines are compared on their texts.
 #include "generate/bank_report.h"
 
 #include <algorithm>
@@ -10,6 +13,7 @@
 #include "core/number.h"
 #include "core/side_by_side.h"
 #include "core/texts.h"
+#include "core/tuning.h"
 
 namespace drill {
 namespace {
@@ -44,9 +48,6 @@ bool hasRepeat(std::span<const std::string_view> texts, std::vector<std::string_
   std::sort(scratch.begin(), scratch.end());
   return std::adjacent_find(scratch.begin(), scratch.end()) != scratch.end();
 }
-
-// Banks of at least this many lines are read in two halves at once.
-constexpr size_t kLinesForTwoParts = size_t{1} << 17;
 
 // A question by the hash of its folded form: the questions asked more than once are
 // found without copying a bank of a million lines.
@@ -156,7 +157,7 @@ bool BankFindings::clean() const {
 
 BankFindings findBankFaults(std::span<const std::string_view> lines, const Settings& settings) {
   // A large bank is walked in two halves at once; each half's findings are in line order.
-  std::vector<LineScan> scans(lines.size() >= kLinesForTwoParts ? 2 : 1);
+  std::vector<LineScan> scans(lines.size() >= tuning().bankLinesForTwoHalves ? 2 : 1);
   if (scans.size() == 1) {
     scans[0] = scanLines(lines, 1, settings);
   } else {

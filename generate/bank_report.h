@@ -26,9 +26,11 @@ struct BankFindings {
   bool clean() const;
 };
 
-// Looks for every kind of fault; the bank is not changed. A line counts under one kind
-// at most among TooFewAnswers and NoSeparator (an empty line or one without the
-// separator is only NoSeparator).
+// Looks for every kind of fault; the bank is not changed. What each kind means is
+// defined by rule::findBankFaults (bank_report_rule.h); this is the engine, which finds
+// the same on banks of a million lines. A line counts under one kind at most among
+// TooFewAnswers and NoSeparator (an empty line or one without the separator is only
+// NoSeparator).
 BankFindings findBankFaults(std::span<const std::string_view> lines, const Settings& settings);
 
 // The report in Chinese: one line per kind found, with the count and the first ten line

@@ -1,25 +1,25 @@
-// One exercise sheet made from a bank; see make_sheet.h.
+// One exercise sheet made from a bank, the engine: rule::planSheet and rule::sheetBytes
+// (sheet_rule.cpp) written for speed. The bank's order is drawn with drawPositions; a
+// sheet that takes much of a large bank has its lines' answers counted on a second thread
+// during that draw, and its text written part by part on two threads (runInParts) while
+// the random draws stay on this one, in the one order the rule makes them.
 #include "generate/make_sheet.h"
 
 #include <algorithm>
 
-#include "core/codepage.h"
 #include "core/list.h"
 #include "core/memory_hint.h"
+#include "core/number.h"
 #include "core/prefetch.h"
 #include "core/side_by_side.h"
+#include "core/texts.h"
+#include "core/tuning.h"
+#include "generate/internal/sheet_engine.h"
 #include "generate/sheet_format.h"
+#include "generate/sheet_rule.h"
 
 namespace drill {
 namespace {
-
-// Lines formatted at a time: a part of a few hundred kilobytes.
-constexpr size_t kLinesPerPart = 4096;
-// How far ahead of a random walk over the bank its memory is asked for.
-constexpr size_t kViewsAhead = 16;
-constexpr size_t kBytesAhead = 8;
-// Sheets of at least this many questions have their lines' answers counted ahead.
-constexpr size_t kLinesForCountingAhead = size_t{1} << 16;
 
 // A part's bytes as the sheet holds them: a code-page-936 sheet is its inner form already.
 Bytes sheetPart(Text text, Encoding encoding) {
@@ -31,14 +31,15 @@ template <typename Sink>
 void produceSheet(const SheetPlan& plan, RandomSource& random, Sink&& sink) {
   if (!sink(byteOrderMark(plan.encoding))) return;
   const std::span<const std::string_view> lines = plan.drawnLines;
-  const size_t partCount = (lines.size() + kLinesPerPart - 1) / kLinesPerPart;
+  const size_t linesPerPart = std::max<size_t>(tuning().sheetLinesPerPart, 1);
+  const size_t partCount = (lines.size() + linesPerPart - 1) / linesPerPart;
   auto partLines = [&](size_t part) {
-    const size_t start = part * kLinesPerPart;
-    return lines.subspan(start, std::min(kLinesPerPart, lines.size() - start));
+    const size_t start = part * linesPerPart;
+    return lines.subspan(start, std::min(linesPerPart, lines.size() - start));
   };
-  auto firstNumber = [](size_t part) { return static_cast<int32_t>(part * kLinesPerPart) + 1; };
+  auto firstNumber = [&](size_t part) { return static_cast<int32_t>(part * linesPerPart) + 1; };
 
-  if (plan.answerCounts.empty()) {
+  if (!plan.answerCounts) {
     for (size_t part = 0; part < partCount; ++part) {
       FormattedSheet formatted =
           formatSheet(partLines(part), plan.settings, random, firstNumber(part));
@@ -49,27 +50,26 @@ void produceSheet(const SheetPlan& plan, RandomSource& random, Sink&& sink) {
 
   // A large sheet: the random draws go part by part on this thread, and the parts' text
   // is written on both, as soon as their draws are made.
-  constexpr size_t kPartsAhead = 4;
+  const size_t partsAhead = std::max<size_t>(tuning().sheetPartsAhead, 1);
   struct Slot {
     std::vector<uint8_t> picks;
     Bytes made;
   };
-  std::vector<Slot> slots(kPartsAhead);
+  std::vector<Slot> slots(partsAhead);
   auto countsOf = [&](size_t part) {
-    return std::span(plan.answerCounts).subspan(part * kLinesPerPart, partLines(part).size());
+    return std::span(plan.answerCounts->counts)
+        .subspan(part * linesPerPart, partLines(part).size());
   };
   runInParts(
-      partCount, kPartsAhead,
+      partCount, partsAhead,
+      [&](size_t part) { drawAnswerPicks(countsOf(part), random, slots[part % partsAhead].picks); },
       [&](size_t part) {
-        drawAnswerPicks(countsOf(part), random, slots[part % kPartsAhead].picks);
-      },
-      [&](size_t part) {
-        Slot& slot = slots[part % kPartsAhead];
+        Slot& slot = slots[part % partsAhead];
         slot.made = sheetPart(
             formatDrawnSheet(partLines(part), plan.settings, slot.picks, firstNumber(part)),
             plan.encoding);
       },
-      [&](size_t part) { return sink(slots[part % kPartsAhead].made); });
+      [&](size_t part) { return sink(slots[part % partsAhead].made); });
 }
 
 }  // namespace
@@ -77,14 +77,7 @@ void produceSheet(const SheetPlan& plan, RandomSource& random, Sink&& sink) {
 SheetPlan planSheet(const TextFile& bank, const Settings& settings, RandomSource& random) {
   SheetPlan plan;
   plan.encoding = sheetEncodingFor(bank.encoding());
-  plan.settings = settings;
-  if (plan.encoding == Encoding::Cp936) {
-    // A code-page-936 sheet cannot hold what the boxes may hold beyond it (an emoji
-    // label); such characters become "?", as they always have.
-    for (Text& label : plan.settings.labels.items()) label = innerToCp936(label);
-    plan.settings.leftWrap = innerToCp936(plan.settings.leftWrap);
-    plan.settings.rightWrap = innerToCp936(plan.settings.rightWrap);
-  }
+  plan.settings = rule::sheetSettings(settings, plan.encoding);
 
   const std::span<const std::string_view> lines = bank.lines();
   const size_t drawCount = static_cast<size_t>(
@@ -95,12 +88,14 @@ SheetPlan planSheet(const TextFile& bank, const Settings& settings, RandomSource
   // threads; a small sheet counts those of its own lines as it takes them.
   std::vector<int32_t> order;
   std::vector<uint8_t> counts;
-  if (drawCount >= kLinesForCountingAhead && drawCount >= lines.size() / 4 &&
+  std::shared_ptr<AnswerCounts> drawnCounts;
+  if (drawCount >= tuning().sheetLinesForCountingAhead && drawCount >= lines.size() / 4 &&
       listSize(plan.settings.labels) < kLeftOut) {
     counts.resize(lines.size());
     runSideBySide([&] { order = drawPositions(random, lines.size(), false); },
                   [&] { countAnswersToDraw(lines, plan.settings, counts); });
-    reserveOnHugePages(plan.answerCounts, drawCount);
+    drawnCounts = std::make_shared<AnswerCounts>();
+    reserveOnHugePages(drawnCounts->counts, drawCount);
   } else {
     order = drawPositions(random, lines.size(), false);
   }
@@ -121,10 +116,11 @@ SheetPlan planSheet(const TextFile& bank, const Settings& settings, RandomSource
       }
       if (hasTooFewAnswers(line, plan.settings)) plan.rejectedLines.push_back(line);
     } else {
-      plan.answerCounts.push_back(counts[position]);
+      drawnCounts->counts.push_back(counts[position]);
       if (counts[position] == kLeftOut) plan.rejectedLines.push_back(line);
     }
   }
+  plan.answerCounts = std::move(drawnCounts);
   return plan;
 }
 
@@ -139,6 +135,10 @@ Bytes sheetBytes(const SheetPlan& plan, RandomSource& random) {
     return true;
   });
   return bytes;
+}
+
+Text sheetName(int32_t sheetNumber) {
+  return concatText(texts::sheetNamePrefix, intToText(sheetNumber), texts::sheetNameSuffix);
 }
 
 }  // namespace drill

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/side_by_side.h"
+#include "core/tuning.h"
 
 namespace drill {
 
@@ -16,9 +17,6 @@ namespace {
 constexpr int64_t kOneOutput = 32768;              // values one generator output can give
 constexpr int64_t kTwoOutputs = int64_t{1} << 30;  // values two combined outputs can give
 constexpr int64_t kLargestSpan = 2147483646;
-
-// Draws of at least this many positions are made in two halves at once.
-constexpr size_t kPositionsForTwoHalves = size_t{1} << 17;
 
 // Pools up to this size are drawn by moving items within the pool: a few shifts are
 // cheaper than any structure, and a sheet's answers never need more.
@@ -147,7 +145,7 @@ std::vector<int32_t> drawPositions(RandomSource& random, size_t n, bool repeated
   for (size_t i = 0; i < n; ++i) {
     order[i] = pickPosition(random, static_cast<int32_t>(n - i), repeatedDraw);
   }
-  if (n < kPositionsForTwoHalves) {
+  if (n < tuning().drawPositionsForTwoHalves) {
     RemainingPositions remaining(n);
     for (int32_t& pick : order) pick = static_cast<int32_t>(remaining.take(pick));
     return order;

@@ -1,4 +1,7 @@
-// The exercise sheet format; see sheet_format.h.
+// The exercise sheet format, the engine: rule::formatSheet (sheet_rule.cpp) written for
+// speed. The sheet is sized once and written through a pointer, each line's fields and
+// answer order are laid out in buffers kept from line to line, and the steps of
+// internal/sheet_engine.h let make_sheet.cpp write a large sheet's text on two threads.
 #include "generate/sheet_format.h"
 
 #include <algorithm>
@@ -7,9 +10,9 @@
 #include <vector>
 
 #include "core/list.h"
-#include "core/number.h"
 #include "core/prefetch.h"
-#include "core/texts.h"
+#include "core/tuning.h"
+#include "generate/internal/sheet_engine.h"
 #include "generate/summary_option.h"
 
 namespace drill {
@@ -19,8 +22,6 @@ constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::string_view kTwoBlanks = "  ";
 // The most digits a question number takes.
 constexpr size_t kNumberDigits = 11;
-// How far ahead of the walk over the drawn lines their bytes are asked for.
-constexpr int32_t kBytesAhead = 8;
 
 // An upper bound for the sheet text, so that it is built without regrowing: the fields
 // of a line never take more bytes than the line, and each block adds its number, the
@@ -60,8 +61,8 @@ uint8_t layOutAnswers(std::string_view line, const Settings& settings,
 }
 
 // The question blocks of `drawnLines`, numbered from `firstNumber`, into `sheet`;
-// draw(span) puts each line's answers to draw in their sheet order. Without a summary
-// option that is a draw over all of them, exactly as sheets have always been shuffled.
+// draw(span) puts each line's answers to draw in their sheet order: all of them when the
+// line has no summary option.
 template <typename DrawAnswers>
 void formatLines(std::span<const std::string_view> drawnLines, const Settings& settings,
                  int32_t firstNumber, FormattedSheet& sheet, DrawAnswers&& draw) {
@@ -79,20 +80,17 @@ void formatLines(std::span<const std::string_view> drawnLines, const Settings& s
   // Reused from line to line: a sheet of a million lines allocates nothing per line.
   std::vector<std::string_view> fields(static_cast<size_t>(listSize(settings.labels)) + 1);
   std::vector<int32_t> order;
-  const int32_t lineCount = static_cast<int32_t>(drawnLines.size());
-  for (int32_t i = 1; i <= lineCount; ++i) {
+  for (size_t i = 0; i < drawnLines.size(); ++i) {
     // Drawn lines lie all over the bank: their bytes are fetched a few lines ahead.
-    if (i + kBytesAhead <= lineCount) {
-      prefetchBytes(drawnLines[static_cast<size_t>(i - 1 + kBytesAhead)].data());
-    }
-    const std::string_view line = drawnLines[static_cast<size_t>(i - 1)];
+    if (i + kBytesAhead < drawnLines.size()) prefetchBytes(drawnLines[i + kBytesAhead].data());
+    const std::string_view line = drawnLines[i];
     const uint8_t toDraw = layOutAnswers(line, settings, fields, order);
     if (toDraw == kLeftOut) {
       sheet.rejectedLines.push_back(line);
       continue;
     }
     draw(std::span(order).first(toDraw));
-    at = std::to_chars(at, at + kNumberDigits, firstNumber + i - 1).ptr;
+    at = std::to_chars(at, at + kNumberDigits, firstNumber + static_cast<int32_t>(i)).ptr;
     put(":");
     put(fields.front());
     put(settings.leftWrap);
@@ -150,10 +148,6 @@ Text formatDrawnSheet(std::span<const std::string_view> drawnLines, const Settin
 bool hasTooFewAnswers(std::string_view line, const Settings& settings) {
   const auto needed = static_cast<size_t>(listSize(settings.labels)) + 1;
   return countTextPieces(line, settings.separator, needed) < needed;
-}
-
-Text sheetName(int32_t sheetNumber) {
-  return concatText(texts::sheetNamePrefix, intToText(sheetNumber), texts::sheetNameSuffix);
 }
 
 }  // namespace drill

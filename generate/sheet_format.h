@@ -1,7 +1,7 @@
 // The exercise sheet format, as a pure function: drawn bank lines in, sheet text out.
+// The engine: its plain definition is rule::formatSheet (sheet_rule.h).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -31,28 +31,5 @@ struct FormattedSheet {
 // and rejects "5-2=//3".
 FormattedSheet formatSheet(std::span<const std::string_view> drawnLines, const Settings& settings,
                            RandomSource& random, int32_t firstNumber = 1);
-
-// formatSheet in three steps, so that the text of a large sheet can be written on two
-// threads while its random draws, which must come one after another, are made on one.
-// For the same random state the text is formatSheet's, byte for byte. Settings with
-// kLeftOut labels or more are not split this way.
-//  1. countAnswersToDraw (any thread): for each line, how many of its answers are drawn
-//     (the summary options are not), or kLeftOut when formatSheet leaves it out;
-//  2. drawAnswerPicks (the random source's thread, line after line): the draws for lines
-//     with those counts, one pick per answer drawn, in place of what `picks` held;
-//  3. formatDrawnSheet (any thread): formatSheet's text, given those picks.
-inline constexpr uint8_t kLeftOut = 255;
-void countAnswersToDraw(std::span<const std::string_view> lines, const Settings& settings,
-                        std::span<uint8_t> counts);
-void drawAnswerPicks(std::span<const uint8_t> counts, RandomSource& random,
-                     std::vector<uint8_t>& picks);
-Text formatDrawnSheet(std::span<const std::string_view> drawnLines, const Settings& settings,
-                      std::span<const uint8_t> picks, int32_t firstNumber);
-
-// Whether formatSheet leaves `line` out: it has fewer answers than settings.labels.
-bool hasTooFewAnswers(std::string_view line, const Settings& settings);
-
-// "打乱的习题[n].txt".
-Text sheetName(int32_t sheetNumber);
 
 }  // namespace drill

@@ -29,7 +29,7 @@ bool isSummaryOption(std::string_view answer) {
   // byte of a rule's first character) rejects most.
   static const std::array<bool, 256> kMayStart = [] {
     std::array<bool, 256> may{};
-    for (const unsigned char blank : {' ', '\t', '\xa1'}) may[blank] = true;
+    for (const char blank : {' ', '\t', '\xa1'}) may[static_cast<unsigned char>(blank)] = true;
     for (const SummaryRule& rule : summaryRules())
       may[static_cast<unsigned char>(rule.text[0])] = true;
     return may;

@@ -1,5 +1,6 @@
 // The import report: which lines of a bank will go wrong, found under the same folds as
-// the marking uses, and the Chinese report that lists them.
+// the marking uses, and the Chinese report that lists them; the engine held to
+// rule::findBankFaults, with the two-halves cut-off lowered for small banks.
 #include "generate/bank_report.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/tuning.h"
+#include "generate/bank_report_rule.h"
 #include "support/fake_platform.h"
 
 namespace drill {
@@ -74,32 +77,80 @@ TEST(FindBankFaults, FindsEachKindOfFault) {
     const std::vector<std::string_view> lines(texts.begin(), texts.end());
     expectFindings(findBankFaults(lines, Settings()), c.expected,
                    static_cast<int32_t>(lines.size()));
+    // The rule says the same.
+    expectFindings(rule::findBankFaults(lines, Settings()), c.expected,
+                   static_cast<int32_t>(lines.size()));
   }
 }
 
-// A bank of 140,000 lines is walked in two halves at once (lines 1-70,000 and the rest):
-// faults on either side of the cut keep their line numbers, and a question asked again
-// in the other half is found as if the bank were walked whole.
+// The two-halves walk with the figure lowered, so that a bank of 20 lines is large: it is
+// walked as lines 1-10 and 11-20, faults on either side of the cut keep their line
+// numbers, and a question asked again in the other half is found as if the bank were
+// walked whole.
 TEST(FindBankFaults, ALargeBankGivesTheFindingsOfAWholeWalk) {
+  Tuning low;
+  low.bankLinesForTwoHalves = 20;
+  const ScopedTuning lowered(low);
   std::vector<Text> texts;
-  for (int k = 1; k <= 140000; ++k) {
+  for (int k = 1; k <= 20; ++k) {
     const std::string n = std::to_string(k);
     texts.push_back("q" + n + "//a" + n + "//b" + n + "//c" + n + "//d" + n);
   }
-  texts[4] = "q5//a//b//c";                  // too few
-  texts[70000 - 1] = "q70000//a//b//c//b";   // repeated, the last line of the first half
-  texts[70001 - 1] = "no separator";         // the first line of the second half
-  texts[100000 - 1] = "Q3//x//a3//b3//c3";   // line 3's question with another answer
-  texts[100001 - 1] = "q3//a3//b3//c3//d3";  // and again with line 3's answer
-  texts[120000 - 1] = "q7//a7//b7//c7//d7";  // line 7 again with its own answer
-  texts[139999 - 1] = "";                    // empty
+  texts[4] = "q5//a//b//c";              // too few
+  texts[10 - 1] = "q10//a//b//c//b";     // repeated, the last line of the first half
+  texts[11 - 1] = "no separator";        // the first line of the second half
+  texts[14 - 1] = "Q3//x//a3//b3//c3";   // line 3's question with another answer
+  texts[15 - 1] = "q3//a3//b3//c3//d3";  // and again with line 3's answer
+  texts[17 - 1] = "q7//a7//b7//c7//d7";  // line 7 again with its own answer
+  texts[19 - 1] = "";                    // empty
   const std::vector<std::string_view> lines(texts.begin(), texts.end());
-  expectFindings(findBankFaults(lines, Settings()),
-                 {.tooFew = {5},
-                  .repeated = {70000},
-                  .conflicting = {3, 100000, 100001},
-                  .noSeparator = {70001, 139999}},
-                 140000);
+  const Expected expected = {
+      .tooFew = {5}, .repeated = {10}, .conflicting = {3, 14, 15}, .noSeparator = {11, 19}};
+  expectFindings(findBankFaults(lines, Settings()), expected, 20);
+  expectFindings(rule::findBankFaults(lines, Settings()), expected, 20);
+}
+
+// Banks made of a few questions, answers and separators in every mix, around the size
+// where the walk splits in two: the engine finds what the rule finds.
+TEST(FindBankFaults, FindsWhatTheRuleFinds) {
+  Tuning low;
+  low.bankLinesForTwoHalves = 16;
+  const ScopedTuning lowered(low);
+  const Text questions[] = {"q", "Q", gbk("ｑ"), "r", "", gbk("旻")};
+  const Text answers[] = {"a", "A", gbk("Ａ"), "b", "", gbk("以上都对")};
+  const Text separators[] = {"//", "//", "//", "F", "/", ""};
+  for (const size_t size : {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{40}}) {
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+      SCOPED_TRACE(::testing::Message() << size << " lines, seed " << seed);
+      uint32_t state = seed;
+      auto next = [&state](size_t n) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<size_t>((state >> 16) % n);
+      };
+      std::vector<Text> texts;
+      for (size_t k = 0; k < size; ++k) {
+        Text line = questions[next(6)];
+        const size_t fields = next(7);
+        for (size_t f = 0; f < fields; ++f) line += separators[next(6)] + answers[next(6)];
+        texts.push_back(line);
+      }
+      const std::vector<std::string_view> lines(texts.begin(), texts.end());
+      for (const char* labels : {"A:,B:,C:,D:", "A:,B:", ""}) {
+        for (const char* separator : {"//", "F"}) {
+          Settings settings;
+          settings.labels = splitText(labels, ",");
+          settings.separator = separator;
+          const BankFindings fast = findBankFaults(lines, settings);
+          const BankFindings plain = rule::findBankFaults(lines, settings);
+          EXPECT_EQ(fast.questions, plain.questions);
+          for (size_t kind = 0; kind < std::size(fast.lines); ++kind) {
+            EXPECT_EQ(fast.lines[kind], plain.lines[kind])
+                << "kind " << kind << ", labels " << labels << ", separator " << separator;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(FindBankFaults, FollowsTheSettings) {

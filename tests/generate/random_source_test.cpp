@@ -1,13 +1,15 @@
 // The random source and drawOrder: the exact sequences with a held clock, the wide-range
-// draw, and the fast removal against a plain remove-from-list reference.
+// draw, and the fast removal held to the rule's removal from a list (rule::drawOrder).
 #include "generate/random_source.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <set>
 #include <vector>
+
+#include "core/tuning.h"
+#include "generate/sheet_rule.h"
 
 namespace drill {
 namespace {
@@ -164,6 +166,9 @@ TEST(DrawOrder, WorkedExamplesWithTheTickHeldAt1000) {
     EXPECT_EQ(drawOrder(random, input, c.repeated), c.expected);
     EXPECT_EQ(random.seedCounter(), 1140u);
     EXPECT_EQ(input, c.values);
+    // The rule, removal from a list, says the same.
+    RandomSource plain = clock.source();
+    EXPECT_EQ(rule::drawOrder(plain, input, c.repeated), c.expected);
   }
 }
 
@@ -176,23 +181,6 @@ TEST(DrawOrder, APoolOfOneNeedsNoGeneratorStep) {
     EXPECT_EQ(random.state(), 1000u);  // the reseed only
     EXPECT_EQ(drawOrder(random, IntList(), repeated), IntList());
   }
-}
-
-// The plain algorithm: draw a position, take the item out of the list.
-IntList referenceDrawOrder(RandomSource& random, const IntList& values, bool repeatedDraw) {
-  std::vector<int32_t> pool = values.items();
-  IntList result;
-  while (!pool.empty()) {
-    const int32_t m = static_cast<int32_t>(pool.size());
-    random.randomizeSeed();
-    int32_t p = random.randomInRange(1, m);
-    if (repeatedDraw) {
-      for (int32_t k = p; k > 0; --k) p = random.randomInRange(1, m);
-    }
-    listAppend(result, pool[static_cast<size_t>(p - 1)]);
-    pool.erase(pool.begin() + (p - 1));
-  }
-  return result;
 }
 
 TEST(DrawOrder, PicksTheSameItemsAsRemovalFromAList) {
@@ -216,7 +204,7 @@ TEST(DrawOrder, PicksTheSameItemsAsRemovalFromAList) {
       RandomSource a([&] { return fast++; });
       RandomSource b([&] { return plain++; });
       const IntList got = drawOrder(a, values, c.repeated);
-      ASSERT_EQ(got, referenceDrawOrder(b, values, c.repeated));
+      ASSERT_EQ(got, rule::drawOrder(b, values, c.repeated));
       EXPECT_EQ(a.seedCounter(), b.seedCounter());
       std::multiset<int32_t> sorted(got.items().begin(), got.items().end());
       EXPECT_EQ(sorted, std::multiset<int32_t>(values.items().begin(), values.items().end()));
@@ -224,40 +212,21 @@ TEST(DrawOrder, PicksTheSameItemsAsRemovalFromAList) {
   }
 }
 
-// The positions a single draw over n takes, one pick at a time from a count tree over
-// every position: too slow for the program's use, plain enough to trust for large n.
-std::vector<int32_t> referencePositions(RandomSource& random, size_t n) {
-  std::vector<int32_t> tree(n + 1, 0);  // 1-based; each node counts its range
-  for (size_t i = 1; i <= n; ++i) {
-    ++tree[i];
-    const size_t parent = i + (i & (~i + 1));
-    if (parent <= n) tree[parent] += tree[i];
-  }
-  std::vector<int32_t> order;
-  for (size_t left = n; left > 0; --left) {
-    int32_t p = pickPosition(random, static_cast<int32_t>(left), false);
-    size_t before = 0;  // positions before the one taken
-    for (size_t step = std::bit_floor(n); step != 0; step /= 2) {
-      if (before + step <= n && tree[before + step] < p) {
-        before += step;
-        p -= tree[before];
-      }
-    }
-    order.push_back(static_cast<int32_t>(before));
-    for (size_t i = before + 1; i <= n; i += i & (~i + 1)) --tree[i];
-  }
-  return order;
-}
-
-// A draw over a large pool is made in two halves at once; it must take what one walk
-// over the whole pool takes, and leave the random source where that walk leaves it.
-TEST(DrawPositions, ALargeDrawInTwoHalvesTakesWhatOneWalkTakes) {
-  for (const size_t n : {size_t{131071}, size_t{131072}, size_t{200001}}) {
+// A draw over a large pool is made in two halves at once; it must take what the rule's
+// removal from a list takes, and leave the random source where the rule leaves it. The
+// figure is lowered so that pools of a few thousand are large.
+TEST(DrawPositions, ALargeDrawInTwoHalvesTakesWhatTheRuleTakes) {
+  Tuning low;
+  low.drawPositionsForTwoHalves = 1000;
+  const ScopedTuning lowered(low);
+  for (const size_t n : {size_t{999}, size_t{1000}, size_t{1001}, size_t{5001}}) {
     SCOPED_TRACE(n);
     uint32_t fast = 77, plain = 77;
     RandomSource a([&] { return fast++; });
     RandomSource b([&] { return plain++; });
-    ASSERT_EQ(drawPositions(a, n, false), referencePositions(b, n));
+    const std::vector<int32_t> positions = drawPositions(a, n, false);
+    const IntList expected = rule::drawOrder(b, iota(0, static_cast<int32_t>(n) - 1), false);
+    ASSERT_EQ(positions, expected.items());
     EXPECT_EQ(a.seedCounter(), b.seedCounter());
     EXPECT_EQ(a.state(), b.state());
   }

@@ -1,5 +1,5 @@
 // formatSheet: the sheet format byte for byte, the lines it leaves out, and the random
-// steps it takes, without any window or file.
+// steps it takes, without any window or file; the engine held to rule::formatSheet.
 #include "generate/sheet_format.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "generate/internal/sheet_engine.h"
+#include "generate/sheet_rule.h"
 #include "support/fake_platform.h"
 
 namespace drill {
@@ -124,10 +126,14 @@ TEST(FormatSheet, TheSheetFormatByteForByte) {
     SCOPED_TRACE(c.what);
     uint32_t tick = 1000;
     RandomSource random([&tick] { return tick; });
-    const Formatted sheet =
-        format(c.lines, settingsOf(c.labels, c.separator, c.left, c.right), random);
+    const Settings settings = settingsOf(c.labels, c.separator, c.left, c.right);
+    const Formatted sheet = format(c.lines, settings, random);
     EXPECT_EQ(sheet.text, c.sheet);
     EXPECT_EQ(sheet.rejected, c.rejected);
+    // The rule says the same.
+    RandomSource plain([] { return 1000u; });
+    const std::vector<std::string_view> views(c.lines.begin(), c.lines.end());
+    EXPECT_EQ(rule::formatSheet(views, settings, plain).text, c.sheet);
   }
 }
 
@@ -173,6 +179,56 @@ TEST(FormatSheet, NumbersFromTheFirstNumber) {
   EXPECT_EQ(text.find("4098:"), std::string::npos);
 }
 
+// The engine gives the rule's text and rejected lines and takes its random steps, for
+// lines of every shape under settings of every kind: few, no and many labels (a line of
+// 70 answers draws from a pool too large to shuffle in place), other separators and wraps.
+TEST(FormatSheet, IsTheRuleSheet) {
+  std::vector<std::string> lines = {"3+4=//7//6//8//9",
+                                    "5-2=//3",
+                                    "",
+                                    "q//a//b//c//d//e//f",
+                                    gbk("题//甲//以上都对//乙//丙"),
+                                    gbk("题// 全部正确//都不对//乙//丙"),
+                                    gbk("题//都对//全错//以上//上述"),
+                                    "q//a//b//c//",
+                                    gbk("旻F1F2F3F4F5"),
+                                    "q////////",
+                                    "#a#b#c#d"};
+  std::string many = "q";
+  for (int k = 0; k < 70; ++k) many += "//" + std::to_string(k) + (k % 9 == 0 ? gbk("以上") : "");
+  lines.push_back(many);
+  TextList manyLabels;
+  for (int k = 0; k < 70; ++k) listAppend(manyLabels, "L" + std::to_string(k) + ":");
+
+  std::vector<Settings> settings = {Settings(),
+                                    settingsOf("A:,B:", "//", "(", ")"),
+                                    settingsOf("", "//", "", ""),
+                                    settingsOf("A:,B:,C:", "F", "[[", "]"),
+                                    settingsOf("A:,B:,C:,D:", "", "(", ")"),
+                                    settingsOf("A:,B:", "#", "(", ")")};
+  settings.push_back(Settings());
+  settings.back().labels = manyLabels;
+
+  const std::vector<std::string_view> views(lines.begin(), lines.end());
+  for (size_t s = 0; s < settings.size(); ++s) {
+    for (const uint32_t start : {0u, 1000u, 0xFFFFFF00u}) {
+      for (const int32_t firstNumber : {1, 4097}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "settings " << s << " tick " << start << " from " << firstNumber);
+        uint32_t tick = start, twinTick = start;
+        RandomSource random([&tick] { return tick++; });
+        RandomSource twin([&twinTick] { return twinTick++; });
+        const FormattedSheet sheet = formatSheet(views, settings[s], random, firstNumber);
+        const FormattedSheet plain = rule::formatSheet(views, settings[s], twin, firstNumber);
+        EXPECT_EQ(sheet.text, plain.text);
+        EXPECT_EQ(sheet.rejectedLines, plain.rejectedLines);
+        EXPECT_EQ(random.state(), twin.state());
+        EXPECT_EQ(random.seedCounter(), twin.seedCounter());
+      }
+    }
+  }
+}
+
 // hasTooFewAnswers names exactly the lines formatSheet leaves out.
 TEST(HasTooFewAnswers, AgreesWithFormatSheet) {
   const std::vector<std::string> lines = {
@@ -190,11 +246,6 @@ TEST(HasTooFewAnswers, AgreesWithFormatSheet) {
       }
     }
   }
-}
-
-TEST(SheetName, CarriesTheSheetNumber) {
-  EXPECT_EQ(sheetName(1), gbk("打乱的习题[1].txt"));
-  EXPECT_EQ(sheetName(12), gbk("打乱的习题[12].txt"));
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+// What the import report finds: the definition, written plainly. The engine
+// (findBankFaults in bank_report.h) finds the same, walking a large bank in two halves at
+// once and finding repeated questions by their hashes; tests and fuzz targets hold it to
+// this function. Slow on large banks: every question is compared with every other.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "core/settings.h"
+#include "generate/bank_report.h"
+
+namespace drill::rule {
+
+// Each line of the bank, in turn (line numbers from 1):
+// - NoSeparator: the line is empty, or the separator is empty or not in it; nothing
+//   else is looked for in it;
+// - TooFewAnswers: it splits into fewer fields than the labels and the question;
+// - RepeatedAnswers: two of the answers a sheet shows (the first L) are equal once
+//   folded as the marking folds answers (normalizeAnswer);
+// then, over the lines with a question and an answer:
+// - ConflictingAnswers: another line asks the same question, folded as the marking
+//   folds questions (normalizeQuestion), with another folded correct answer.
+// Example: {"q//a//b//c//d", "Q//b//a//c//d"} gives ConflictingAnswers {1, 2}.
+BankFindings findBankFaults(std::span<const std::string_view> lines, const Settings& settings);
+
+}  // namespace drill::rule
