@@ -5,6 +5,7 @@
 #include "generate/sheet_format.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <vector>
@@ -49,7 +50,7 @@ uint8_t layOutAnswers(std::string_view line, const Settings& settings,
   size_t pinnedFrom = labelCount;
   size_t toDraw = 0;
   for (size_t field = 2; field <= labelCount + 1; ++field) {
-    if (isSummaryOption(fields[field - 1])) {
+    if (isSummaryOptionFast(fields[field - 1])) {
       order[--pinnedFrom] = static_cast<int32_t>(field);
     } else {
       order[toDraw++] = static_cast<int32_t>(field);
@@ -107,6 +108,39 @@ void formatLines(std::span<const std::string_view> drawnLines, const Settings& s
 }
 
 }  // namespace
+
+bool isSummaryOptionFast(std::string_view answer) {
+  // Past the blanks that the rule's trim drops, the folded answer starts with a rule's
+  // text only if the answer does: no fold makes or changes a rule's characters, and a
+  // fold gives one byte for one character. The first byte alone (a blank, or the first
+  // byte of a rule) turns away most answers.
+  static const std::array<bool, 256> kMayStart = [] {
+    std::array<bool, 256> may{};
+    for (const char blank : {' ', '\t', kFullWidthBlank[0]}) {
+      may[static_cast<unsigned char>(blank)] = true;
+    }
+    for (const SummaryRule& rule : summaryRules()) {
+      may[static_cast<unsigned char>(rule.text[0])] = true;
+    }
+    return may;
+  }();
+  if (answer.empty() || !kMayStart[static_cast<unsigned char>(answer[0])]) return false;
+  size_t pos = 0;
+  while (pos < answer.size()) {
+    if (answer[pos] == ' ' || answer[pos] == '\t') {
+      ++pos;
+    } else if (answer.substr(pos).starts_with(kFullWidthBlank)) {
+      pos += kFullWidthBlank.size();
+    } else {
+      break;
+    }
+  }
+  const std::string_view rest = answer.substr(pos);
+  for (const SummaryRule& rule : summaryRules()) {
+    if (rest.starts_with(rule.text)) return isSummaryOption(answer);
+  }
+  return false;
+}
 
 FormattedSheet formatSheet(std::span<const std::string_view> drawnLines, const Settings& settings,
                            RandomSource& random, int32_t firstNumber) {

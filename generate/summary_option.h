@@ -1,5 +1,7 @@
 // Summary options such as "以上都对", which refer to the options above them and so must
-// stay after them on a sheet.
+// stay after them on a sheet. The rule in one place: the table of wordings and the match
+// (summary_option.cpp). The sheet engine asks a quick test that gives the same answers
+// without folding most answers (isSummaryOptionFast, internal/sheet_engine.h).
 #pragma once
 
 #include <span>

@@ -38,6 +38,11 @@ void drawAnswerPicks(std::span<const uint8_t> counts, RandomSource& random,
 Text formatDrawnSheet(std::span<const std::string_view> drawnLines, const Settings& settings,
                       std::span<const uint8_t> picks, int32_t firstNumber);
 
+// isSummaryOption, for the answers of a million lines: the few answers that may be one,
+// past their leading blanks, are given to the rule; the rest are told apart without the
+// rule's folded copy.
+bool isSummaryOptionFast(std::string_view answer);
+
 // Whether formatSheet leaves `line` out: it has fewer answers than settings.labels.
 bool hasTooFewAnswers(std::string_view line, const Settings& settings);
 

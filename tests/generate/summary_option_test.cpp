@@ -1,5 +1,6 @@
-// Summary options such as "以上都对": which answers count as one, and that a sheet keeps
-// them after the options they sum up, while every other line is shuffled as it always was.
+// Summary options such as "以上都对": which answers count as one (the rule, and the sheet
+// engine's quick test held to it), and that a sheet keeps them after the options they sum
+// up, while every other line is shuffled by one draw over all its answers.
 #include "generate/summary_option.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generate/internal/sheet_engine.h"
 #include "generate/sheet_format.h"
 #include "support/fake_platform.h"
 
@@ -59,6 +61,35 @@ TEST(IsSummaryOption, RecognisesTheSummaryWordings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     EXPECT_EQ(isSummaryOption(gbk(c.answer)), c.summary);
+    EXPECT_EQ(isSummaryOptionFast(gbk(c.answer)), c.summary);
+  }
+}
+
+// The sheet engine's quick test gives the rule's answer for every first byte, followed by
+// nothing, by a blank, by each rule's text and by the rest of a character, and for each
+// rule's text behind every kind of blank.
+TEST(IsSummaryOptionFast, AgreesWithTheRule) {
+  std::vector<Text> tails = {"",     " ",        "\t",      Text(kFullWidthBlank), "A",
+                             "\xa1", "\xa3\xa1", gbk("海"), gbk("以上都对")};
+  for (const SummaryRule& rule : summaryRules()) {
+    tails.emplace_back(rule.text);
+    tails.push_back(concatText(rule.text, gbk("答案")));
+    tails.push_back(concatText(rule.text, kFullWidthBlank));
+    tails.push_back(Text(rule.text).substr(0, 1));
+  }
+  std::vector<Text> answers;
+  for (int byte = 0; byte < 256; ++byte) {
+    for (const Text& tail : tails) answers.push_back(Text(1, static_cast<char>(byte)) + tail);
+  }
+  for (const Text& tail : tails) {
+    for (const Text& blanks :
+         {Text(" \t "), concatText(kFullWidthBlank, " ", kFullWidthBlank), Text("\xa1 ")}) {
+      answers.push_back(blanks + tail);
+    }
+  }
+  for (const Text& answer : answers) {
+    SCOPED_TRACE(::testing::PrintToString(answer));
+    EXPECT_EQ(isSummaryOptionFast(answer), isSummaryOption(answer));
   }
 }
 
@@ -70,13 +101,12 @@ TEST(IsSummaryOption, EveryRuleOfTheTableHolds) {
   for (const SummaryRule& rule : summaryRules()) {
     const Text text(rule.text);
     SCOPED_TRACE(text);
-    // Answers are told apart by their first character after the blanks: no fold may
-    // make or change it (rows A1 and A3 fold, ASCII folds).
+    // The engine tells answers apart by their first character after the blanks: no fold
+    // may make or change it (rows A1 and A3 fold, ASCII folds).
     ASSERT_GE(text.size(), 2u);
-    const auto lead = static_cast<unsigned char>(text[0]);
-    EXPECT_TRUE(lead >= 0x80 && lead != 0xA1 && lead != 0xA3);
+    EXPECT_TRUE(static_cast<unsigned char>(text[0]) >= 0x80 && !isWidthFoldLead(text[0]));
     EXPECT_TRUE(isSummaryOption(text));
-    EXPECT_TRUE(isSummaryOption(concatText(" ", text, "\xa1\xa1")));
+    EXPECT_TRUE(isSummaryOption(concatText(" ", text, kFullWidthBlank)));
     EXPECT_EQ(isSummaryOption(concatText(text, other)), rule.match == SummaryRule::Match::Prefix);
     EXPECT_FALSE(isSummaryOption(concatText(other, text)));
   }
@@ -152,9 +182,9 @@ TEST(SummaryOptionOnSheets, TheOtherAnswersAreDrawnAlone) {
   }
 }
 
-// A line without a summary is shuffled exactly as before summaries were known: one
-// repeated-draw order over all its answers, byte for byte and step for step.
-TEST(SummaryOptionOnSheets, ALineWithoutOneKeepsTheOldOrder) {
+// A line without a summary is shuffled by one repeated-draw order over all its answers,
+// byte for byte and step for step.
+TEST(SummaryOptionOnSheets, ALineWithoutOneIsOneDrawOverAllItsAnswers) {
   const std::string lines[] = {"q//a//b//c//d", gbk("题//以下//不对//答案//上面"),
                                gbk("题//都对吗//全部//以下都对//都")};
   for (const std::string& line : lines) {
