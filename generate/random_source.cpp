@@ -1,4 +1,5 @@
-// The random source and the random order by repeated draw and removal.
+// The random source and the random order by repeated draw and removal, the engine: the
+// plain removal from a list is rule::drawOrder (sheet_rule.cpp).
 #include "generate/random_source.h"
 
 #include <algorithm>
@@ -130,8 +131,8 @@ int32_t RandomSource::randomInRange(int32_t low, int32_t high) {
   const int64_t count = std::min(hi - lo, kLargestSpan) + 1;
 
   // One output reaches only 32,768 values; wider ranges take 15 more bits per output so
-  // that every value can come out. Narrow ranges keep the single step, and with it the
-  // sequences that users of narrow ranges have always seen.
+  // that every value can come out. A narrow range takes one output: a sheet's picks, and
+  // so its exact sequences, stay one generator step each.
   uint64_t r = static_cast<uint64_t>(nextOutput());
   if (count > kOneOutput) r = (r << 15) | static_cast<uint64_t>(nextOutput());
   if (count > kTwoOutputs) r = (r << 15) | static_cast<uint64_t>(nextOutput());

@@ -54,13 +54,15 @@ inline void takeFromPool(std::span<int32_t> values, size_t drawn, int32_t positi
 }
 
 // Every item of `values` once, in random order, by repeated draw and removal: the i-th
-// pick (from 0) is pickPosition(random, size - i, repeatedDraw).
+// pick (from 0) is pickPosition(random, size - i, repeatedDraw). Gives rule::drawOrder's
+// order (sheet_rule.h, removal from a list), fast on a million items.
 IntList drawOrder(RandomSource& random, const IntList& values, bool repeatedDraw);
 
 // drawOrder without copies: `values` is put in the drawn order where it stands.
 void drawInPlace(RandomSource& random, std::span<int32_t> values, bool repeatedDraw);
 
-// The positions 0 .. n-1 in the order drawOrder would put n values in.
+// The positions 0 .. n-1 in the order drawOrder would put n values in. A draw of
+// tuning().drawPositionsForTwoHalves positions or more is made in two halves at once.
 std::vector<int32_t> drawPositions(RandomSource& random, size_t n, bool repeatedDraw);
 
 }  // namespace drill

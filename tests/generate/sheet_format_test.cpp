@@ -48,7 +48,7 @@ Settings settingsOf(std::string_view labels, std::string_view separator, std::st
 
 // With the tick held at 1000 and a fresh counter, the first four-answer order drawn is
 // fields 3, 5, 2, 4 and the second 2, 5, 3, 4; the first two-answer order is 3, 2.
-// These are the bytes the sheet writer has always written for these lines.
+// These are the bytes the sheet writer writes for these lines.
 TEST(FormatSheet, TheSheetFormatByteForByte) {
   struct Case {
     const char* what;
