@@ -6,6 +6,9 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <optional>
+
+#include "core/window_layout.h"
 
 namespace drill {
 namespace {
@@ -123,23 +126,14 @@ void applyControlSkin(int style) {
     ownStyleName() = skin != nullptr ? skin->baseStyle()->name() : current->name();
   }
 
-  QColor frameColour;
-  switch (style) {
-    case 1:
-      frameColour = QColor(123, 158, 189);
-      break;
-    case 2:
-      frameColour = QColor(164, 185, 127);
-      break;
-    case 3:
-      frameColour = QColor(198, 197, 215);
-      break;
-    default:
-      // QApplication takes the new style and deletes the old one.
-      QApplication::setStyle(QStyleFactory::create(ownStyleName()));
-      return;
+  const std::optional<Rgb> frame = skinFrameColour(style);
+  if (!frame) {
+    // QApplication takes the new style and deletes the old one.
+    QApplication::setStyle(QStyleFactory::create(ownStyleName()));
+    return;
   }
-  QApplication::setStyle(new FlatSkinStyle(ownStyleName(), frameColour));
+  QApplication::setStyle(
+      new FlatSkinStyle(ownStyleName(), QColor(frame->red, frame->green, frame->blue)));
 }
 
 }  // namespace drill

@@ -5,9 +5,9 @@
 
 namespace drill {
 
-// Refuses typed characters other than "0" to "9" and "-". Control keys (Backspace,
-// Delete, arrows, Tab) and shortcuts such as Ctrl+V pass, so pasted text reaches the box
-// unfiltered; nothing is checked or normalised afterwards.
+// Refuses the typed characters numberBoxRefuses names (core/window_layout.h). Control
+// keys (Backspace, Delete, arrows, Tab) and shortcuts such as Ctrl+V pass, so pasted text
+// reaches the box unfiltered; nothing is checked or normalised afterwards.
 // Installed as an event filter rather than a validator, because a validator would also
 // reject pasted text and rewrite the box when it loses the focus.
 class IntegerKeyFilter : public QObject {

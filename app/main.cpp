@@ -5,10 +5,11 @@
 
 #include "app/build_options.h"
 #include "app/control_skin.h"
-#include "app/handler_wiring.h"
 #include "app/main_window.h"
 #include "app/qt_platform.h"
 #include "core/file.h"
+#include "core/window_layout.h"
+#include "frontend/window_buttons.h"
 
 namespace {
 
@@ -32,10 +33,13 @@ int main(int argc, char* argv[]) {
   drill::QtPlatform platform(window);
   // Sheets go into the folder the program starts in until a file is picked elsewhere.
   drill::WindowState state(platform, drill::startFolder());
-  drill::connectHandlers(window, platform, state,
-                         {drill::buildOptions::kAuthorContact, drill::buildOptions::kWorksUrl});
+  for (drill::ButtonAction& button : drill::buttonActions(
+           platform, state,
+           {drill::buildOptions::kAuthorContact, drill::buildOptions::kWorksUrl})) {
+    window.onClick(button.formName, std::move(button.run));
+  }
 
-  drill::applyControlSkin(3);
+  drill::applyControlSkin(drill::kWindowSkin);
   window.show();
   // Ends with 0 when the window is closed: closing is not asked about and saves nothing.
   return app.exec();

@@ -100,6 +100,12 @@ void MainWindow::createControls() {
   find(核对答案, "核对答案");
 }
 
+void MainWindow::onClick(std::string_view formName, std::function<void()> action) {
+  auto* button = findChild<QPushButton*>(
+      QString::fromUtf8(formName.data(), qsizetype(formName.size())), Qt::FindDirectChildrenOnly);
+  if (button != nullptr) QObject::connect(button, &QPushButton::clicked, this, std::move(action));
+}
+
 void MainWindow::setTabStops() {
   // Only the controls the table marks take the focus by Tab. The other buttons and the
   // output box still take it by a click, as push buttons and edit boxes do.
@@ -138,8 +144,9 @@ void MainWindow::addLabel(const QString& name, QRect place, const QString& text)
   label->setWordWrap(false);
   label->setAutoFillBackground(true);
   QPalette palette = label->palette();
-  palette.setColor(QPalette::Window, qtColour(kBlack));
-  palette.setColor(QPalette::WindowText, qtColour(kRed));
+  const ControlColours colours = *controlColours(ControlKind::Label);
+  palette.setColor(QPalette::Window, qtColour(colours.background));
+  palette.setColor(QPalette::WindowText, qtColour(colours.text));
   label->setPalette(palette);
 }
 
@@ -151,8 +158,9 @@ void MainWindow::addEditBox(const QString& name, QRect place, const QString& tex
   box->setAlignment(Qt::AlignCenter);
   box->setCursorPosition(0);
   QPalette palette = box->palette();
-  palette.setColor(QPalette::Base, qtColour(kBlack));
-  palette.setColor(QPalette::Text, qtColour(kYellow));
+  const ControlColours colours = *controlColours(ControlKind::EditBox);
+  palette.setColor(QPalette::Base, qtColour(colours.background));
+  palette.setColor(QPalette::Text, qtColour(colours.text));
   box->setPalette(palette);
   if (numbersOnly) {
     box->installEventFilter(integerKeys_);
@@ -182,8 +190,9 @@ void MainWindow::addOutputBox(const QString& name, QRect place, const QString& t
   box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   box->setTabChangesFocus(true);
   QPalette output = box->palette();
-  output.setColor(QPalette::Base, qtColour(kWhite));
-  output.setColor(QPalette::Text, qtColour(kBlack));
+  const ControlColours colours = *controlColours(ControlKind::OutputBox);
+  output.setColor(QPalette::Base, qtColour(colours.background));
+  output.setColor(QPalette::Text, qtColour(colours.text));
   box->setPalette(output);
   // The widget keeps line breaks as "\n".
   box->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
+#include <string_view>
 
 class QLabel;
 class QLineEdit;
@@ -14,10 +16,15 @@ class IntegerKeyFilter;
 
 // A fixed-size window laid out from the control table (core/window_layout.h), centred on the screen
 // when it is built. Every control carries its form name as its Qt object name. The window handles
-// no events of its own: the buttons are wired to their handlers from outside (see connectHandlers).
+// no events of its own: the buttons are wired to their handlers from outside (see
+// frontend/window_buttons.h).
 class MainWindow : public QWidget {
  public:
   explicit MainWindow(QWidget* parent = nullptr);
+
+  // `action` runs, to its end on the UI thread, each time the button with this form name
+  // (UTF-8, e.g. "生成习题") is clicked.
+  void onClick(std::string_view formName, std::function<void()> action);
 
   // The controls, owned by the window.
   QLabel* 标签6 = nullptr;

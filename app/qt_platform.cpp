@@ -60,16 +60,8 @@ QMessageBox::StandardButtons buttonsFor(MessageButtons buttons) {
   switch (buttons) {
     case MessageButtons::Ok:
       return QMessageBox::Ok;
-    case MessageButtons::OkCancel:
-      return QMessageBox::Ok | QMessageBox::Cancel;
-    case MessageButtons::AbortRetryIgnore:
-      return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
-    case MessageButtons::YesNoCancel:
-      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case MessageButtons::YesNo:
       return QMessageBox::Yes | QMessageBox::No;
-    case MessageButtons::RetryCancel:
-      return QMessageBox::Retry | QMessageBox::Cancel;
   }
   return QMessageBox::Ok;
 }
@@ -77,15 +69,9 @@ QMessageBox::StandardButtons buttonsFor(MessageButtons buttons) {
 QMessageBox::StandardButton firstButtonOf(MessageButtons buttons) {
   switch (buttons) {
     case MessageButtons::Ok:
-    case MessageButtons::OkCancel:
       return QMessageBox::Ok;
-    case MessageButtons::AbortRetryIgnore:
-      return QMessageBox::Abort;
-    case MessageButtons::YesNoCancel:
     case MessageButtons::YesNo:
       return QMessageBox::Yes;
-    case MessageButtons::RetryCancel:
-      return QMessageBox::Retry;
   }
   return QMessageBox::Ok;
 }
@@ -94,8 +80,6 @@ QMessageBox::Icon iconFor(MessageIcon icon) {
   switch (icon) {
     case MessageIcon::Error:
       return QMessageBox::Critical;
-    case MessageIcon::Question:
-      return QMessageBox::Question;
     case MessageIcon::Warning:
       return QMessageBox::Warning;
     case MessageIcon::Information:
@@ -112,12 +96,6 @@ MessageAnswer answerFor(QMessageBox::StandardButton button) {
       return MessageAnswer::Ok;
     case QMessageBox::Cancel:
       return MessageAnswer::Cancel;
-    case QMessageBox::Abort:
-      return MessageAnswer::Abort;
-    case QMessageBox::Retry:
-      return MessageAnswer::Retry;
-    case QMessageBox::Ignore:
-      return MessageAnswer::Ignore;
     case QMessageBox::Yes:
       return MessageAnswer::Yes;
     case QMessageBox::No:
@@ -260,8 +238,9 @@ bool QtPlatform::openDocument(const FileName& path) {
 }
 
 bool QtPlatform::openWebPage(std::string_view address) {
+  if (!isOpenableWebAddress(address)) return false;
   const QUrl url(fromInner(address), QUrl::StrictMode);
-  if (!url.isValid() || url.isRelative()) return false;
+  if (!url.isValid()) return false;
   return QDesktopServices::openUrl(url);
 }
 

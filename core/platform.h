@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/file_name.h"
+#include "core/settings.h"
 #include "core/text.h"
 
 namespace drill {
@@ -31,13 +32,14 @@ enum class Control {
   填写格式编辑框,  // answerLetters
 };
 
-enum class MessageIcon { None, Error, Question, Warning, Information };
-enum class MessageButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class MessageIcon { None, Error, Warning, Information };
+enum class MessageButtons { Ok, YesNo };
 // Application: the window takes no clicks while the box is open. System: the same, and
 // the box also stays above every other window.
 enum class Modality { Application, System };
 // NotShown: the box could not be shown (no display, no application).
-enum class MessageAnswer { Ok, Cancel, Abort, Retry, Ignore, Yes, No, NotShown };
+// Cancel: the box was closed without a button (Escape, its close box).
+enum class MessageAnswer { Ok, Cancel, Yes, No, NotShown };
 
 // One entry of an open-file dialog's type list. `patterns` are separated by ";".
 // Example: {"文本文件(*.txt)", "*.txt"}.
@@ -77,12 +79,29 @@ class Platform {
   virtual bool setClipboardText(std::string_view text) = 0;
 
   // Opens a file (an absolute path) with the desktop's program for it, or a web page in
-  // the browser; returns at once. Never through a shell.
+  // the browser; returns at once. Never through a shell. An address that
+  // isOpenableWebAddress refuses is not opened (false).
   virtual bool openDocument(const FileName& path) = 0;
   virtual bool openWebPage(std::string_view address) = 0;
 
   // Milliseconds since some fixed point, wrapping at 2^32: the random source's clock.
   virtual uint32_t tickCount() = 0;
 };
+
+// The text a control shows when the window opens (its row of the control table in
+// core/window_layout.h); the fakes of the tests start from these too.
+// Example: defaultControlText(Control::题标编辑框) == "A:,B:,C:,D:".
+std::string_view defaultControlText(Control control);
+
+// Reads every settings box once: the lists split at ",", the counts as textToInt reads
+// them.
+Settings readSettings(Platform& platform);
+
+// True for an address openWebPage may hand to the desktop: "http://" or "https://" (any
+// letter case), then a host (not empty, not starting with "/"), and nothing but
+// printable ASCII, so that no program, local file or other scheme is ever started.
+// Example: isOpenableWebAddress("https://example.org/") == true,
+// isOpenableWebAddress("file:///etc/passwd") == false.
+bool isOpenableWebAddress(std::string_view address);
 
 }  // namespace drill

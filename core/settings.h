@@ -1,10 +1,10 @@
-// The settings boxes of the window as one value, read once per click.
+// The settings boxes of the window as one plain value, read once per click
+// (readSettings in core/platform.h) or built from a command line's options.
 #pragma once
 
 #include <cstdint>
 
 #include "core/list.h"
-#include "core/platform.h"
 #include "core/text.h"
 
 namespace drill {
@@ -22,12 +22,5 @@ struct Settings {
 
   Settings();
 };
-
-// The text a control shows when the window opens; the window and the test fake both
-// start from these. Example: defaultControlText(Control::题标编辑框) == "A:,B:,C:,D:".
-std::string_view defaultControlText(Control control);
-
-// Reads every settings box once.
-Settings readSettings(Platform& platform);
 
 }  // namespace drill

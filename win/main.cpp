@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "core/file.h"
+#include "frontend/window_buttons.h"
 #include "win/build_options.h"
-#include "win/handler_wiring.h"
 #include "win/main_window.h"
 #include "win/win_platform.h"
 
@@ -17,8 +17,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   drill::WinPlatform platform(window);
   // Sheets go into the folder the program starts in until a file is picked elsewhere.
   drill::WindowState state(platform, drill::startFolder());
-  drill::connectHandlers(window, platform, state, drill::buildOptions::kAuthorContact,
-                         drill::buildOptions::kWorksUrl);
+  for (drill::ButtonAction& button : drill::buttonActions(
+           platform, state,
+           {drill::buildOptions::kAuthorContact, drill::buildOptions::kWorksUrl})) {
+    window.onClick(button.formName, std::move(button.run));
+  }
 
   window.show(showCommand);
   // Ends with 0 when the window is closed: closing is not asked about and saves nothing.

@@ -16,8 +16,6 @@ constexpr wchar_t kWindowClass[] = L"drillsheets.MainWindow";
 // Control identifiers start above IDOK and IDCANCEL, which the dialog keys (Return,
 // Escape) send on their own.
 constexpr int kFirstControlId = 100;
-// The one-pixel frame the Qt window's flat skin draws around labels and boxes (silver).
-constexpr COLORREF kFrameColour = RGB(198, 197, 215);
 // Text height in pixels; the table's places are pixels at 96 dots per inch.
 constexpr int kFontHeight = 12;
 
@@ -62,8 +60,8 @@ std::vector<FontFace> installedFonts() {
 
 MainWindow::MainWindow(HINSTANCE instance) {
   blackBrush_ = CreateSolidBrush(colourRef(kBlack));
-  whiteBrush_ = CreateSolidBrush(colourRef(kWhite));
-  frameBrush_ = CreateSolidBrush(kFrameColour);
+  // The one-pixel frame the Qt window's flat skin draws around labels and boxes.
+  frameBrush_ = CreateSolidBrush(colourRef(skinFrameColour(kWindowSkin).value_or(kBlack)));
 
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -99,7 +97,7 @@ MainWindow::~MainWindow() {
   if (window_ != nullptr && IsWindow(window_)) DestroyWindow(window_);
   DeleteObject(font_);
   DeleteObject(blackBrush_);
-  DeleteObject(whiteBrush_);
+  for (const auto& [colour, brush] : backgroundBrushes_) DeleteObject(brush);
   DeleteObject(frameBrush_);
 }
 
@@ -203,6 +201,15 @@ void MainWindow::show(int showCommand) {
   }
 }
 
+HBRUSH MainWindow::backgroundBrush(Rgb colour) {
+  const COLORREF ref = colourRef(colour);
+  for (const auto& [made, brush] : backgroundBrushes_) {
+    if (made == ref) return brush;
+  }
+  backgroundBrushes_.push_back({ref, CreateSolidBrush(ref)});
+  return backgroundBrushes_.back().second;
+}
+
 std::optional<size_t> MainWindow::indexOf(HWND control) const {
   for (size_t i = 0; i < controls_.size(); ++i) {
     if (controls_[i] == control) return i;
@@ -236,15 +243,12 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // A read-only edit box (the output box) asks with WM_CTLCOLORSTATIC as labels do.
       const std::optional<size_t> index = indexOf(reinterpret_cast<HWND>(lParam));
       if (!index) break;
-      const ControlKind kind = windowControls()[*index].kind;
+      const std::optional<ControlColours> colours = controlColours(windowControls()[*index].kind);
+      if (!colours) break;
       HDC dc = reinterpret_cast<HDC>(wParam);
-      Rgb text = kYellow;
-      if (kind == ControlKind::Label) text = kRed;
-      if (kind == ControlKind::OutputBox) text = kBlack;
-      const bool white = kind == ControlKind::OutputBox;
-      SetTextColor(dc, colourRef(text));
-      SetBkColor(dc, colourRef(white ? kWhite : kBlack));
-      return reinterpret_cast<LRESULT>(white ? whiteBrush_ : blackBrush_);
+      SetTextColor(dc, colourRef(colours->text));
+      SetBkColor(dc, colourRef(colours->background));
+      return reinterpret_cast<LRESULT>(backgroundBrush(colours->background));
     }
     case WM_COMMAND: {
       const int id = LOWORD(wParam);

@@ -9,9 +9,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/platform.h"
+#include "core/window_layout.h"
 
 namespace drill {
 
@@ -66,8 +68,11 @@ class MainWindow {
   std::vector<std::function<void()>> actions_;
   std::wstring fontName_;
   HFONT font_ = nullptr;
+  // The brush of a control's background colour, made on first use and kept.
+  HBRUSH backgroundBrush(Rgb colour);
+
   HBRUSH blackBrush_ = nullptr;
-  HBRUSH whiteBrush_ = nullptr;
+  std::vector<std::pair<COLORREF, HBRUSH>> backgroundBrushes_;
   HBRUSH frameBrush_ = nullptr;
 };
 

@@ -1,6 +1,8 @@
 // The number boxes' key rule, by subclassing the EDIT control's window procedure.
 #include "win/number_box.h"
 
+#include "core/window_layout.h"
+
 namespace drill {
 namespace {
 
@@ -10,7 +12,7 @@ bool isHeld(int key) { return GetKeyState(key) < 0; }
 
 LRESULT CALLBACK numberBoxProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto previous = reinterpret_cast<WNDPROC>(GetPropW(edit, kPreviousProcedure));
-  if (message == WM_CHAR && isRefusedCharacter(static_cast<wchar_t>(wParam)) &&
+  if (message == WM_CHAR && numberBoxRefuses(static_cast<char16_t>(wParam)) &&
       !isHeld(VK_CONTROL) && !isHeld(VK_MENU)) {
     return 0;  // swallowed: the box never sees it
   }
@@ -22,11 +24,6 @@ LRESULT CALLBACK numberBoxProcedure(HWND edit, UINT message, WPARAM wParam, LPAR
 }
 
 }  // namespace
-
-bool isRefusedCharacter(wchar_t c) {
-  const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
-  return !control && !(c >= L'0' && c <= L'9') && c != L'-';
-}
 
 void makeNumberBox(HWND edit) {
   const LONG_PTR previous =

@@ -67,20 +67,8 @@ UINT messageBoxStyle(MessageButtons buttons, MessageIcon icon, Modality modality
     case MessageButtons::Ok:
       style |= MB_OK;
       break;
-    case MessageButtons::OkCancel:
-      style |= MB_OKCANCEL;
-      break;
-    case MessageButtons::AbortRetryIgnore:
-      style |= MB_ABORTRETRYIGNORE;
-      break;
-    case MessageButtons::YesNoCancel:
-      style |= MB_YESNOCANCEL;
-      break;
     case MessageButtons::YesNo:
       style |= MB_YESNO;
-      break;
-    case MessageButtons::RetryCancel:
-      style |= MB_RETRYCANCEL;
       break;
   }
   switch (icon) {
@@ -88,9 +76,6 @@ UINT messageBoxStyle(MessageButtons buttons, MessageIcon icon, Modality modality
       break;
     case MessageIcon::Error:
       style |= MB_ICONERROR;
-      break;
-    case MessageIcon::Question:
-      style |= MB_ICONQUESTION;
       break;
     case MessageIcon::Warning:
       style |= MB_ICONWARNING;
@@ -109,12 +94,6 @@ MessageAnswer messageAnswer(int result) {
       return MessageAnswer::Ok;
     case IDCANCEL:
       return MessageAnswer::Cancel;
-    case IDABORT:
-      return MessageAnswer::Abort;
-    case IDRETRY:
-      return MessageAnswer::Retry;
-    case IDIGNORE:
-      return MessageAnswer::Ignore;
     case IDYES:
       return MessageAnswer::Yes;
     case IDNO:
@@ -122,22 +101,6 @@ MessageAnswer messageAnswer(int result) {
     default:
       return MessageAnswer::NotShown;
   }
-}
-
-bool isWebAddress(std::string_view address) {
-  auto startsWith = [address](std::string_view scheme) {
-    if (address.size() <= scheme.size()) return false;
-    for (size_t i = 0; i < scheme.size(); ++i) {
-      const char c = address[i];
-      if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != scheme[i]) return false;
-    }
-    return true;
-  };
-  if (!startsWith("http://") && !startsWith("https://")) return false;
-  for (const char c : address) {
-    if (c <= ' ' || c > '~') return false;  // also every byte >= 0x80
-  }
-  return true;
 }
 
 std::wstring withCrLf(std::wstring_view text) {
@@ -257,7 +220,7 @@ bool WinPlatform::openDocument(const FileName& path) {
 }
 
 bool WinPlatform::openWebPage(std::string_view address) {
-  if (!isWebAddress(address)) return false;
+  if (!isOpenableWebAddress(address)) return false;
   const HINSTANCE result = ShellExecuteW(nullptr, L"open", innerToWide(address).c_str(), nullptr,
                                          nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(result) > 32;

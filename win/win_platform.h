@@ -28,10 +28,6 @@ UINT messageBoxStyle(MessageButtons buttons, MessageIcon icon, Modality modality
 // The answer for MessageBoxW's result; NotShown for 0 (the box could not be shown).
 MessageAnswer messageAnswer(int result);
 
-// True for an address ShellExecuteW may be given as a web page: http or https and
-// nothing but printable ASCII, so that no program or local file is ever started.
-bool isWebAddress(std::string_view address);
-
 // The output box keeps line breaks as CR LF; a lone LF would show as a box.
 std::wstring withCrLf(std::wstring_view text);
 

@@ -109,7 +109,6 @@ TEST_F(QtPlatformTest, MessageBoxShowsItsIconButtonsAndModalityAndGivesTheAnswer
     MessageAnswer answer;
   };
   const auto yesNo = QMessageBox::Yes | QMessageBox::No;
-  const auto abortRetryIgnore = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
   const Case cases[] = {
       {MessageIcon::Information, MessageButtons::YesNo, Modality::System, "作者QQ10000", yesNo,
        QMessageBox::Yes, QMessageBox::Information, true, QMessageBox::Yes, MessageAnswer::Yes},
@@ -119,21 +118,8 @@ TEST_F(QtPlatformTest, MessageBoxShowsItsIconButtonsAndModalityAndGivesTheAnswer
        QMessageBox::Ok, QMessageBox::Critical, true, QMessageBox::Ok, MessageAnswer::Ok},
       {MessageIcon::None, MessageButtons::Ok, Modality::Application, "", QMessageBox::Ok,
        QMessageBox::Ok, QMessageBox::NoIcon, false, QMessageBox::Ok, MessageAnswer::Ok},
-      {MessageIcon::Warning, MessageButtons::OkCancel, Modality::Application, "t",
-       QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::Warning, false,
-       QMessageBox::Cancel, MessageAnswer::Cancel},
-      {MessageIcon::None, MessageButtons::AbortRetryIgnore, Modality::Application, "t",
-       abortRetryIgnore, QMessageBox::Abort, QMessageBox::NoIcon, false, QMessageBox::Abort,
-       MessageAnswer::Abort},
-      {MessageIcon::None, MessageButtons::AbortRetryIgnore, Modality::Application, "t",
-       abortRetryIgnore, QMessageBox::Abort, QMessageBox::NoIcon, false, QMessageBox::Ignore,
-       MessageAnswer::Ignore},
-      {MessageIcon::Question, MessageButtons::RetryCancel, Modality::Application, "t",
-       QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry, QMessageBox::Question, false,
-       QMessageBox::Retry, MessageAnswer::Retry},
-      {MessageIcon::Question, MessageButtons::YesNoCancel, Modality::Application, "t",
-       yesNo | QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::Question, false,
-       QMessageBox::Cancel, MessageAnswer::Cancel},
+      {MessageIcon::Warning, MessageButtons::YesNo, Modality::Application, "t", yesNo,
+       QMessageBox::Yes, QMessageBox::Warning, false, QMessageBox::No, MessageAnswer::No},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()

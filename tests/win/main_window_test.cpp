@@ -130,16 +130,6 @@ TEST_F(MainWindowTest, NumberBoxesTakeDigitsMinusAndControlKeys) {
   }
 }
 
-TEST(NumberBoxTest, RefusesEveryPrintableCharacterButDigitsAndMinus) {
-  for (wchar_t c = 0; c < 0x3000; ++c) {
-    const bool allowed =
-        c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= L'0' && c <= L'9') || c == L'-';
-    ASSERT_EQ(isRefusedCharacter(c), !allowed) << static_cast<int>(c);
-  }
-  EXPECT_TRUE(isRefusedCharacter(L'中'));
-  EXPECT_TRUE(isRefusedCharacter(L'\xff10'));  // full-width zero is not a digit here
-}
-
 TEST(FontChoiceTest, PrefersYaHeiThenSimSunThenAnyGb2312Font) {
   struct Case {
     const char* what;

@@ -92,14 +92,9 @@ TEST(MessageBoxTest, StylesAndAnswers) {
        MB_OK | MB_ICONERROR | MB_SYSTEMMODAL},
       {MessageButtons::YesNo, MessageIcon::Information, Modality::System,
        MB_YESNO | MB_ICONINFORMATION | MB_SYSTEMMODAL},
-      {MessageButtons::OkCancel, MessageIcon::Question, Modality::Application,
-       MB_OKCANCEL | MB_ICONQUESTION | MB_TASKMODAL},
-      {MessageButtons::AbortRetryIgnore, MessageIcon::Warning, Modality::Application,
-       MB_ABORTRETRYIGNORE | MB_ICONWARNING | MB_TASKMODAL},
-      {MessageButtons::YesNoCancel, MessageIcon::None, Modality::Application,
-       MB_YESNOCANCEL | MB_TASKMODAL},
-      {MessageButtons::RetryCancel, MessageIcon::None, Modality::System,
-       MB_RETRYCANCEL | MB_SYSTEMMODAL},
+      {MessageButtons::YesNo, MessageIcon::Warning, Modality::Application,
+       MB_YESNO | MB_ICONWARNING | MB_TASKMODAL},
+      {MessageButtons::Ok, MessageIcon::None, Modality::System, MB_OK | MB_SYSTEMMODAL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
@@ -110,38 +105,12 @@ TEST(MessageBoxTest, StylesAndAnswers) {
     int result;
     MessageAnswer answer;
   } answers[] = {
-      {IDOK, MessageAnswer::Ok},         {IDCANCEL, MessageAnswer::Cancel},
-      {IDABORT, MessageAnswer::Abort},   {IDRETRY, MessageAnswer::Retry},
-      {IDIGNORE, MessageAnswer::Ignore}, {IDYES, MessageAnswer::Yes},
-      {IDNO, MessageAnswer::No},         {0, MessageAnswer::NotShown},
+      {IDOK, MessageAnswer::Ok}, {IDCANCEL, MessageAnswer::Cancel}, {IDYES, MessageAnswer::Yes},
+      {IDNO, MessageAnswer::No}, {0, MessageAnswer::NotShown},
   };
   for (const Answer& a : answers) {
     SCOPED_TRACE(a.result);
     EXPECT_EQ(messageAnswer(a.result), a.answer);
-  }
-}
-
-// Only a web address may reach ShellExecuteW as a page: never a program, a local file
-// or anything a shell would read further.
-TEST(WebAddressTest, OnlyHttpAndHttpsInPrintableAscii) {
-  struct Case {
-    const char* address;
-    bool accepted;
-  } cases[] = {
-      {"https://example.org/drillsheets/", true},
-      {"HTTP://example.org/a?b=1#c", true},
-      {"https://", false},
-      {"calc.exe", false},
-      {"file:///C:/Windows/System32/calc.exe", false},
-      {"C:\\Windows\\notepad.exe", false},
-      {"https://example.org/a b", false},
-      {"https://example.org/\xd6\xd0", false},
-      {"https://example.org/\tx", false},
-      {"", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.address);
-    EXPECT_EQ(isWebAddress(c.address), c.accepted);
   }
 }
 

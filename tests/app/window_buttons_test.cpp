@@ -1,6 +1,6 @@
-// Each button runs its own handler: a click leaves the same record on the fake platform,
-// and the same window state, as calling that handler directly.
-#include "app/handler_wiring.h"
+// The button table as the Qt window wires it: each button's click leaves the same record
+// on the fake platform, and the same window state, as calling its handler directly.
+#include "frontend/window_buttons.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,9 @@ TEST(HandlerWiringTest, EachButtonRunsItsHandler) {
     WindowState clickedState(clicked, start);
     clickedState.generation.bank = TextFile::fromText(bank);
     MainWindow window;
-    connectHandlers(window, clicked, clickedState, about);
+    for (ButtonAction& action : buttonActions(clicked, clickedState, about)) {
+      window.onClick(action.formName, std::move(action.run));
+    }
     auto* button = window.findChild<QPushButton*>(QString::fromUtf8(c.button));
     ASSERT_NE(button, nullptr);
     button->click();

@@ -1,0 +1,39 @@
+// The button table of the main window.
+#include "frontend/window_buttons.h"
+
+#include "check/marking_handler.h"
+#include "core/about.h"
+#include "core/window_layout.h"
+
+namespace drill {
+
+std::vector<ButtonAction> buttonActions(Platform& platform, WindowState& state,
+                                        AboutSettings about) {
+  const auto handlerOf = [&platform, &state,
+                          &about](std::string_view button) -> std::function<void()> {
+    if (button == "导入题目") {
+      return [&platform, &state] { importQuestionBank(platform, state.folder, state.generation); };
+    }
+    if (button == "生成习题") {
+      return [&platform, &state] {
+        generateSheets(platform, state.folder, state.generation, state.random);
+      };
+    }
+    if (button == "样本按钮")
+      return [&platform, &state] { showFormatSample(platform, state.random); };
+    if (button == "核对检查按钮") return [&platform] { showFormatHelp(platform); };
+    if (button == "核对答案") return [&platform, &state] { markSheet(platform, state.folder); };
+    if (button == "说明") {
+      return [&platform, about] { showAbout(platform, about.contact, about.worksUrl); };
+    }
+    return nullptr;
+  };
+  std::vector<ButtonAction> actions;
+  for (const WindowControl& entry : windowControls()) {
+    if (entry.kind == ControlKind::Button)
+      actions.push_back({entry.formName, handlerOf(entry.formName)});
+  }
+  return actions;
+}
+
+}  // namespace drill

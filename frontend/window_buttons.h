@@ -1,0 +1,47 @@
+// The buttons of the main window and the handler each one runs, with what the window
+// keeps between clicks: one table that the Qt window and the Windows window both wire.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/picked_folder.h"
+#include "core/platform.h"
+#include "generate/generation_handlers.h"
+#include "generate/random_source.h"
+
+namespace drill {
+
+// The about box's build-time settings: the author's contact number (decimal digits)
+// and the address of the page that lists the author's other works.
+struct AboutSettings {
+  std::string contact;
+  std::string worksUrl;
+};
+
+// What a window keeps between clicks: the folder sheets go to, the imported bank and
+// the random source, whose clock is the platform's tick count.
+struct WindowState {
+  WindowState(Platform& platform, FileName startFolder)
+      : folder(std::move(startFolder)), random([&platform] { return platform.tickCount(); }) {}
+  PickedFolder folder;
+  GenerationState generation;
+  RandomSource random;
+};
+
+// A button by its form name (UTF-8, as in core/window_layout.h) and what its click runs.
+struct ButtonAction {
+  std::string_view formName;
+  std::function<void()> run;
+};
+
+// One action for each button of the control table, in table order: 导入题目
+// importQuestionBank, 说明 showAbout, 样本按钮 showFormatSample, 生成习题
+// generateSheets, 核对检查按钮 showFormatHelp, 核对答案 markSheet. `platform` and
+// `state` must outlive the actions; each runs its handler to the end.
+std::vector<ButtonAction> buttonActions(Platform& platform, WindowState& state,
+                                        AboutSettings about);
+
+}  // namespace drill
