@@ -140,7 +140,7 @@ int mark(const FileName& bankName, const FileName& sheetName) {
       reviewSheetFiles(key.value(), {&sheetName, 1}, Settings());
   const SheetResult& result = results.front();
   if (result.status != SheetStatus::Marked) {
-    std::fprintf(stderr, "not marked: %s\n", cp936ToUtf8(describeFailure(result)).c_str());
+    std::fprintf(stderr, "not marked: %s\n", cp936ToUtf8(describeStatus(result)).c_str());
     return 1;
   }
   std::printf("score %d/%d\n", result.marks.count(Outcome::Right), result.marks.inKey());

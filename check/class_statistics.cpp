@@ -101,7 +101,7 @@ std::string pupilSummaryCsv(std::span<const SheetResult> results) {
     } else {
       row.insert(row.end(), 6, std::string());
     }
-    row.push_back(utf8(describeFailure(result)));
+    row.push_back(utf8(describeStatus(result)));
     csv += csvRow(row);
   }
   return csv;
@@ -157,7 +157,7 @@ Text classReport(const ClassStatistics& statistics, std::span<const SheetResult>
       continue;
     }
     report += concatText(texts::classFailedSheet, result.path.leaf().toText(), " ",
-                         describeFailure(result), "\r\n");
+                         describeStatus(result), "\r\n");
   }
   return report;
 }

@@ -6,7 +6,6 @@
 #include "check/marking_handler.h"
 #include "check/review_file.h"
 #include "core/file_message.h"
-#include "core/number.h"
 #include "core/settings.h"
 #include "core/text_file.h"
 #include "core/texts.h"
@@ -25,7 +24,7 @@ void reportFileError(Platform& platform, std::string_view what, const FileName& 
   showError(platform, fileFailureMessage(what, file, error));
 }
 
-// One sheet: today's behaviour, with its score.
+// One sheet: its score in the status box and the sheet opened, or why not.
 void finishOneSheet(Platform& platform, const SheetResult& result) {
   const SheetMarks& marks = result.marks;
   switch (result.status) {
@@ -58,9 +57,7 @@ void finishOneSheet(Platform& platform, const SheetResult& result) {
     platform.messageBox(concatText(texts::someNotInKey, numbers), texts::markTitle,
                         MessageIcon::Information, MessageButtons::Ok, Modality::System);
   }
-  platform.setControlText(Control::提示编辑框,
-                          concatText(texts::score, intToText(marks.count(Outcome::Right)), "/",
-                                     intToText(marks.inKey())));
+  platform.setControlText(Control::提示编辑框, scoreText(marks));
   platform.openDocument(result.path);
 }
 

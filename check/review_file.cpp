@@ -6,6 +6,7 @@
 #include "check/review_header.h"
 #include "core/encoding.h"
 #include "core/file.h"
+#include "core/number.h"
 #include "core/side_by_side.h"
 #include "core/texts.h"
 
@@ -197,7 +198,7 @@ KeyedReview reviewSheetFiles(const FileName& keyName, std::span<const FileName> 
   return review;
 }
 
-Text describeFailure(const SheetResult& result) {
+Text describeStatus(const SheetResult& result) {
   switch (result.status) {
     case SheetStatus::Marked:
       return Text(texts::statusMarked);
@@ -213,6 +214,11 @@ Text describeFailure(const SheetResult& result) {
       return concatText(texts::cannotWriteReview, errorText(result.error));
   }
   return Text();
+}
+
+Text scoreText(const SheetMarks& marks) {
+  return concatText(texts::score, intToText(marks.count(Outcome::Right)), "/",
+                    intToText(marks.inKey()));
 }
 
 }  // namespace drill

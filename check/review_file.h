@@ -58,7 +58,12 @@ KeyedReview reviewSheetFiles(const FileName& keyName, std::span<const FileName> 
                              const Settings& settings,
                              const std::function<void(size_t settled)>& progress = nullptr);
 
-// The user's words for a result that is not Marked: "原已批阅,跳过", the system's reason, ...
-Text describeFailure(const SheetResult& result);
+// The user's words for a result's status: "已批阅" for a marked sheet, "原已批阅,跳过",
+// a failure with the system's reason, ...
+Text describeStatus(const SheetResult& result);
+
+// The score of a marked sheet as the window and the command line show it: "得分", the
+// questions right, "/", the questions found in the key. Example: "得分1/2".
+Text scoreText(const SheetMarks& marks);
 
 }  // namespace drill

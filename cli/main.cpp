@@ -1,7 +1,9 @@
 // drillsheets-cli: generate sheets, mark a class, check a bank — from the command line.
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -25,9 +27,8 @@
 #include "core/texts.h"
 #include "core/tick_count.h"
 #include "generate/bank_report.h"
-#include "generate/make_sheet.h"
 #include "generate/random_source.h"
-#include "generate/sheet_format.h"
+#include "generate/sheet_run.h"
 
 namespace drill {
 namespace {
@@ -37,6 +38,12 @@ constexpr int kUsage = 2;
 
 // Messages go to the terminal in UTF-8.
 void say(std::ostream& out, std::string_view inner) { out << innerToUtf8(inner) << '\n'; }
+
+// A usage error: the reason, then where the usage is told.
+void sayUsage(std::string_view inner) {
+  say(std::cerr, inner);
+  say(std::cerr, texts::cliSeeHelp);
+}
 
 void sayFileError(std::string_view what, const FileName& file, const std::error_code& error) {
   say(std::cerr, concatText(what, file.toText(), " ", texts::reason, errorText(error)));
@@ -86,8 +93,8 @@ struct SettingOptions {
   std::string labels = innerToUtf8(texts::defaultLabels);
   std::string wrap = innerToUtf8(concatText(texts::defaultLeftWrap, ",", texts::defaultRightWrap));
   std::string letters = innerToUtf8(texts::defaultLetters);
-  int32_t sheets = 1;
-  int32_t questions = 30;
+  std::string sheets = innerToUtf8(texts::defaultSheetCount);
+  std::string questions = innerToUtf8(texts::defaultQuestionCount);
 
   void addTo(CLI::App& command, bool forGeneration) {
     command.add_option("--separator", separator, "题库分隔符")->capture_default_str();
@@ -100,6 +107,7 @@ struct SettingOptions {
     }
   }
 
+  // The settings; the counts as checkCounts has read them.
   Settings settings() const {
     Settings s;
     s.separator = utf8ToInner(separator);
@@ -109,11 +117,84 @@ struct SettingOptions {
     s.leftWrap = comma < 1 ? wraps : midText(wraps, 1, comma - 1);
     s.rightWrap = comma < 1 ? Text() : midText(wraps, comma + 1, textLength(wraps));
     s.letters = splitText(utf8ToInner(letters), ",");
-    s.sheetCount = sheets;
-    s.questionsPerSheet = questions;
+    s.sheetCount = sheetCount;
+    s.questionsPerSheet = questionCount;
     return s;
   }
+
+  // Reads --sheets and --questions as whole numbers and refuses the counts a run refuses
+  // (runCountFault); false after saying why.
+  bool checkCounts() {
+    if (!readCount("--sheets", sheets, sheetCount) ||
+        !readCount("--questions", questions, questionCount)) {
+      return false;
+    }
+    switch (runCountFault(sheetCount, questionCount)) {
+      case CountFault::None:
+        return true;
+      case CountFault::NoSheet:
+        sayUsage(concatText(texts::cliNoSheet, utf8ToInner(sheets)));
+        return false;
+      case CountFault::NegativeQuestions:
+        sayUsage(concatText(texts::cliNegativeQuestions, utf8ToInner(questions)));
+        return false;
+    }
+    return false;
+  }
+
+ private:
+  static bool readCount(std::string_view option, const std::string& text, int32_t& count) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, count);
+    if (text.empty() || error != std::errc() || stop != end) {
+      sayUsage(concatText(texts::cliNotNumber, option, " ", utf8ToInner(text)));
+      return false;
+    }
+    return true;
+  }
+
+  int32_t sheetCount = 0;
+  int32_t questionCount = 0;
 };
+
+// Tells a run on the terminal: sheets written on standard output, lines left out and a
+// sheet that cannot be written on standard error, the progress in between.
+class TerminalRunReport : public SheetRunListener {
+ public:
+  explicit TerminalRunReport(size_t sheets) : progress_(texts::cliProgressSheets, sheets) {}
+
+  void linesLeftOut(int32_t, std::span<const std::string_view> lines) override {
+    progress_.clear();
+    for (std::string_view line : lines) {
+      say(std::cerr, concatText(texts::tooFewAnswersTitle, " ", texts::copiedLine, line));
+    }
+    linesLeftOut_ = true;
+  }
+  void sheetWritten(int32_t number, const FileName& path) override {
+    progress_.clear();
+    say(std::cout, concatText(texts::cliSheetWritten, " ", path.toText()));
+    progress_.done(static_cast<size_t>(number));
+  }
+  void sheetNotWritten(int32_t, const FileName& path, const std::error_code& error) override {
+    progress_.clear();
+    sayFileError(texts::cannotWriteSheet, path, error);
+  }
+
+  bool anyLineLeftOut() const { return linesLeftOut_; }
+
+ private:
+  Progress progress_;
+  bool linesLeftOut_ = false;
+};
+
+// The folder as the system names it, for creating it.
+std::filesystem::path systemPath(const std::string& utf8) {
+#ifdef _WIN32
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+#else
+  return std::filesystem::path(utf8);
+#endif
+}
 
 int runGenerate(const std::string& bankPath, const std::string& outFolder,
                 std::optional<uint32_t> seed, const SettingOptions& options) {
@@ -123,6 +204,14 @@ int runGenerate(const std::string& bankPath, const std::string& outFolder,
     sayFileError(texts::cannotReadBank, bankName, bank.error());
     return kFound;
   }
+  // The folder to write in is made, with its parents, as a file manager would.
+  const FileName folder = FileName::fromNative(outFolder);
+  std::error_code made;
+  std::filesystem::create_directories(systemPath(outFolder), made);
+  if (made) {
+    sayFileError(texts::cannotMakeFolder, folder, made);
+    return kFound;
+  }
   // The clock held still at the seed: the same bank, settings and seed give the same
   // sheets, so a lost sheet can be made again.
   const uint32_t tick = seed ? *seed : tickCount();
@@ -130,29 +219,11 @@ int runGenerate(const std::string& bankPath, const std::string& outFolder,
   RandomSource random([tick] { return tick; });
 
   const Settings settings = options.settings();
-  const FileName folder = FileName::fromNative(outFolder);
-  int status = 0;
-  Progress progress(texts::cliProgressSheets,
-                    static_cast<size_t>(std::max(settings.sheetCount, 0)));
-  for (int64_t sheet = 1; sheet <= settings.sheetCount; ++sheet) {
-    const int32_t number = static_cast<int32_t>(sheet);
-    const SheetPlan plan = planSheet(bank.value(), settings, random);
-    progress.clear();
-    for (std::string_view line : plan.rejectedLines) {
-      say(std::cerr, concatText(texts::tooFewAnswersTitle, " ", texts::copiedLine, line));
-      status = kFound;
-    }
-    const FileName path = folder.child(FileName::fromText(sheetName(number)));
-    const WriteResult written = writeSheetFile(plan, random, path);
-    progress.clear();
-    if (!written) {
-      sayFileError(texts::cannotWriteSheet, path, written.error());
-      return kFound;
-    }
-    say(std::cout, concatText(texts::cliSheetWritten, " ", path.toText()));
-    progress.done(static_cast<size_t>(sheet));
+  TerminalRunReport report(static_cast<size_t>(settings.sheetCount));
+  if (writeSheetRun(bank.value(), settings, random, folder, report) != RunEnd::Done) {
+    return kFound;
   }
-  return status;
+  return report.anyLineLeftOut() ? kFound : 0;
 }
 
 int runMark(const std::string& keyPath, const std::vector<std::string>& sheetPaths,
@@ -175,15 +246,12 @@ int runMark(const std::string& keyPath, const std::vector<std::string>& sheetPat
   int status = 0;
   for (const SheetResult& result : results) {
     if (result.status == SheetStatus::Marked) {
-      const SheetMarks& marks = result.marks;
-      say(std::cout,
-          concatText(result.path.toText(), " ", texts::cliScore,
-                     intToText(marks.count(Outcome::Right)), "/", intToText(marks.inKey())));
+      say(std::cout, concatText(result.path.toText(), " ", scoreText(result.marks)));
       continue;
     }
     if (result.status != SheetStatus::AlreadyReviewed) status = kFound;
     say(result.status == SheetStatus::AlreadyReviewed ? std::cout : std::cerr,
-        concatText(result.path.toText(), " ", describeFailure(result)));
+        concatText(result.path.toText(), " ", describeStatus(result)));
   }
   if (summaryFolder) {
     const WrittenSummary summary =
@@ -213,49 +281,113 @@ int runCheck(const std::string& bankPath, const SettingOptions& options) {
   return findings.clean() ? 0 : kFound;
 }
 
+// A parse error of CLI11 in the program's own words: an option without its value, or
+// else CLI11's own account after a Chinese lead.
+Text parseErrorText(const CLI::ParseError& error) {
+  const std::string what = error.what();
+  if (error.get_name() == "ArgumentMismatch") {
+    return concatText(texts::cliBadOption, utf8ToInner(what.substr(0, what.find(':'))));
+  }
+  return concatText(texts::cliUsageError, utf8ToInner(what));
+}
+
+// The arguments no option or subcommand took; empty when there are none.
+std::vector<std::string> unexpectedArguments(const CLI::App& app) {
+  std::vector<std::string> left = app.remaining();
+  for (const CLI::App* command : app.get_subcommands()) {
+    for (const std::string& arg : command->remaining()) left.push_back(arg);
+  }
+  return left;
+}
+
+// --seed as a whole number from 0 to 4294967295; nullopt for anything else. Read here,
+// not by CLI11, so that the usage error is told in the program's words.
+std::optional<uint32_t> readSeed(const std::string& text) {
+  uint32_t seed = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, seed);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return seed;
+}
+
 int run(int argc, char** argv) {
   CLI::App app{"drillsheets-cli: 生成打乱习题, 批阅一个班的习题, 检查题库"};
   app.set_version_flag("--version", std::string("drillsheets-cli ") + DRILL_VERSION);
-  app.require_subcommand(1);
   // A path such as "/home/x/bank.txt" (or one Wine passes on) is a file, not a
   // Windows-style "/option".
   app.allow_windows_style_options(false);
+  // Missing and unexpected arguments are found below, and told in Chinese.
+  app.require_subcommand(0, 1);
+  app.allow_extras();
 
   SettingOptions options;
 
   std::string bankPath, outFolder = ".";
-  std::optional<uint32_t> seed;
+  std::optional<std::string> seedText;
   CLI::App* generate = app.add_subcommand("generate", "从题库生成打乱的习题 打乱的习题[1..N].txt");
-  generate->add_option("BANK", bankPath, "题库文件")->required();
-  generate->add_option("--out", outFolder, "写入习题的文件夹")->capture_default_str();
-  generate->add_option("--seed", seed, "随机种子; 同一题库、设置和种子生成同样的习题");
+  generate->add_option("BANK", bankPath, "题库文件");
+  generate->add_option("--out", outFolder, "写入习题的文件夹, 没有时建立")->capture_default_str();
+  generate->add_option("--seed", seedText, "随机种子; 同一题库、设置和种子生成同样的习题");
   options.addTo(*generate, true);
 
   std::string keyPath;
   std::vector<std::string> sheetPaths;
   std::optional<std::string> summaryFolder;
   CLI::App* mark = app.add_subcommand("mark", "按答案文件批阅习题, 写入批阅结果");
-  mark->add_option("KEY", keyPath, "答案文件(题库)")->required();
-  mark->add_option("SHEET", sheetPaths, "习题文件")->required();
+  mark->add_option("KEY", keyPath, "答案文件(题库)");
+  mark->add_option("SHEET", sheetPaths, "习题文件");
   mark->add_option("--summary", summaryFolder, "在此文件夹写入班级汇总和错题重练题库");
   options.addTo(*mark, false);
 
   std::string checkPath;
   CLI::App* check = app.add_subcommand("check", "检查题库, 列出会出问题的行");
-  check->add_option("BANK", checkPath, "题库文件")->required();
+  check->add_option("BANK", checkPath, "题库文件");
   options.addTo(*check, false);
+  for (CLI::App* command : {generate, mark, check}) command->allow_extras();
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    app.exit(e);
+    sayUsage(parseErrorText(e));
     return kUsage;
   }
-  if (generate->parsed()) return runGenerate(bankPath, outFolder, seed, options);
-  if (mark->parsed()) return runMark(keyPath, sheetPaths, summaryFolder, options);
-  return runCheck(checkPath, options);
+  if (const std::vector<std::string> left = unexpectedArguments(app); !left.empty()) {
+    Text list;
+    for (const std::string& arg : left)
+      list += concatText(list.empty() ? "" : " ", utf8ToInner(arg));
+    sayUsage(concatText(texts::cliUnexpected, list));
+    return kUsage;
+  }
+  auto missing = [](std::string_view name) {
+    sayUsage(concatText(texts::cliMissingArgument, name));
+    return kUsage;
+  };
+  if (generate->parsed()) {
+    if (bankPath.empty()) return missing("BANK");
+    if (!options.checkCounts()) return kUsage;
+    std::optional<uint32_t> seed;
+    if (seedText) {
+      seed = readSeed(*seedText);
+      if (!seed) {
+        sayUsage(concatText(texts::cliNotNumber, "--seed ", utf8ToInner(*seedText)));
+        return kUsage;
+      }
+    }
+    return runGenerate(bankPath, outFolder, seed, options);
+  }
+  if (mark->parsed()) {
+    if (keyPath.empty()) return missing("KEY");
+    if (sheetPaths.empty()) return missing("SHEET");
+    return runMark(keyPath, sheetPaths, summaryFolder, options);
+  }
+  if (check->parsed()) {
+    if (checkPath.empty()) return missing("BANK");
+    return runCheck(checkPath, options);
+  }
+  sayUsage(texts::cliNoCommand);
+  return kUsage;
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
-// 生成习题: make, report, write and open each requested sheet.
-#include "core/settings.h"
+// 生成习题: normalise the sheet count, import first on an empty bank, then run the
+// generation into the picked folder and tell it in the window.
 #include "generate/generation_handlers.h"
-#include "generate/make_sheet.h"
-#include "generate/sheet_format.h"
-#include "generate/sheet_writer.h"
+#include "generate/sheet_run.h"
+#include "generate/window_run_report.h"
 
 namespace drill {
 
@@ -19,19 +18,10 @@ void generateSheets(Platform& platform, PickedFolder& folder, GenerationState& s
     return;
   }
 
-  const Settings settings = readSettings(platform);
-  // 64 bits, so that a count of 2147483647 ends instead of wrapping.
-  for (int64_t sheet = 1; sheet <= settings.sheetCount; ++sheet) {
-    const int32_t number = static_cast<int32_t>(sheet);
-    const SheetPlan plan = planSheet(state.bank, settings, random);
-    reportRejectedLines(platform, plan.rejectedLines);
-    // One failed sheet ends the click: its message has been shown, and the sheets after
-    // it would land in the same folder.
-    if (!writeSheet(platform, plan, random, folder.resolve(FileName::fromText(sheetName(number))),
-                    number)) {
-      return;
-    }
-  }
+  WindowRunReport report(platform);
+  // Its end needs no word of its own: a failed sheet has shown its message, and the
+  // status box shows the last sheet written.
+  writeSheetRun(state.bank, readSettings(platform), random, folder.folder(), report);
 }
 
 }  // namespace drill

@@ -155,10 +155,18 @@ TEST(Cli, ExitCodesAndHelp) {
       {{"mark", "--help"}, 0, "--summary", ""},
       {{"check", "--help"}, 0, "BANK", ""},
       {{"--version"}, 0, "drillsheets-cli", ""},
-      {{}, 2, "", "subcommand"},
-      {{"generate"}, 2, "", "BANK"},
-      {{"generate", "x", "--sheets", "many"}, 2, "", "--sheets"},
-      {{"frobnicate"}, 2, "", ""},
+      {{}, 2, "", "请给出命令"},
+      {{"generate"}, 2, "", "缺少参数:BANK"},
+      {{"mark", "key.txt"}, 2, "", "缺少参数:SHEET"},
+      {{"generate", "x", "--sheets", "many"}, 2, "", "不是整数:--sheets many"},
+      {{"generate", "x", "--sheets", "0"}, 2, "", "生成数至少为1:0"},
+      {{"generate", "x", "--sheets", "-2"}, 2, "", "生成数至少为1:-2"},
+      {{"generate", "x", "--questions", "-1"}, 2, "", "取题数不能小于0:-1"},
+      {{"generate", "x", "--questions", "9999999999"}, 2, "", "不是整数:--questions"},
+      {{"generate", "x", "--seed", "-1"}, 2, "", "不是整数:--seed -1"},
+      {{"generate", "x", "--out"}, 2, "", "选项的值不对:--out"},
+      {{"generate", "x", "--frob"}, 2, "", "无法识别的参数:--frob"},
+      {{"frobnicate"}, 2, "", "无法识别的参数:frobnicate"},
       {{"check", "/no/such/bank.txt"}, 1, "", "/no/such/bank.txt"},
       {{"mark", "/no/such/key.txt", "/no/sheet.txt"}, 1, "", "/no/such/key.txt"},
   };
@@ -168,7 +176,30 @@ TEST(Cli, ExitCodesAndHelp) {
     EXPECT_EQ(run.status, c.status) << run.out << run.err;
     EXPECT_NE(run.out.find(c.inOut), std::string::npos) << run.out;
     EXPECT_NE(run.err.find(c.inErr), std::string::npos) << run.err;
+    // A usage error is told in the program's words, with where the usage is.
+    if (c.status == 2) {
+      EXPECT_NE(run.err.find("用法见 --help"), std::string::npos) << run.err;
+    }
   }
+}
+
+// --out names a folder that does not exist yet: it is made with its parents. A file
+// standing where the folder should be is reported, and nothing is written.
+TEST(Cli, TheOutFolderIsMadeWithItsParents) {
+  TempFolder folder;
+  writeBytes(folder.path() / "bank.txt", gbk("1+1=//2//3//4//5\r\n"));
+  const std::filesystem::path out = folder.path() / "年级" / "5班";
+  const CliRun run = runCli(
+      {"generate", folder.file("bank.txt"), "--seed", "1", "--sheets", "2", "--out", out.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(out / "打乱的习题[1].txt"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(out / "打乱的习题[2].txt"));
+
+  writeBytes(folder.path() / "file", "x");
+  const CliRun blocked = runCli({"generate", folder.file("bank.txt"), "--seed", "1", "--out",
+                                 (folder.path() / "file" / "5班").string()});
+  EXPECT_EQ(blocked.status, 1);
+  EXPECT_NE(blocked.err.find("无法建立文件夹:"), std::string::npos) << blocked.err;
 }
 
 }  // namespace

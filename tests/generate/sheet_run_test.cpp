@@ -1,6 +1,6 @@
-// writeSheet and reportRejectedLines: the planned sheet's file, what a written sheet and a
-// failed write show, and how unusable lines are reported.
-#include "generate/sheet_writer.h"
+// writeSheetRun as the window tells it (WindowRunReport): the sheets' files, what a
+// written sheet and a failed write show, and how unusable lines are reported.
+#include "generate/sheet_run.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/file.h"
-#include "generate/make_sheet.h"
+#include "generate/window_run_report.h"
 #include "support/handler_files.h"
 
 namespace drill {
@@ -24,52 +24,81 @@ FileName sheetIn(const TempFolder& folder, int32_t number) {
       .child(FileName::fromText(gbk("打乱的习题[") + std::to_string(number) + "].txt"));
 }
 
-// A plan of the given drawn lines under the default settings, as planSheet would make it
-// for a code-page-936 bank.
-SheetPlan planOf(const std::vector<std::string_view>& lines) {
-  SheetPlan plan;
-  plan.drawnLines = lines;
-  return plan;
-}
+const TextFile kBank = TextFile::fromText("q//a//b//c//d\r\n");
+// With the tick held at 1000 and a fresh counter, the bank order and then the line's
+// four-answer order give fields 2, 5, 3, 4.
+const std::string kSheet = "1:q()\r\nA:a  B:d  C:b  D:c  \r\n";
 
-const std::string kLine = "q//a//b//c//d";
-// With the tick held at 1000 and a fresh counter, the first four-answer order drawn is
-// fields 3, 5, 2, 4.
-const std::string kSheet = "1:q()\r\nA:b  B:d  C:a  D:c  \r\n";
-
-bool write(FakePlatform& platform, const FileName& path, int32_t number) {
+// A run of `sheets` sheets of the one-line bank into `folder`, told as the window tells it.
+RunEnd run(FakePlatform& platform, const TempFolder& folder, int32_t sheets = 1) {
   RandomSource random([&platform] { return platform.tickCount(); });
-  return writeSheet(platform, planOf({kLine}), random, path, number);
+  Settings settings;
+  settings.sheetCount = sheets;
+  WindowRunReport report(platform);
+  return writeSheetRun(kBank, settings, random, FileName::fromNative(folder.path().string()),
+                       report);
 }
 
-TEST(WriteSheet, WritesThePlannedSheetReportsAndOpens) {
+TEST(SheetRun, WritesThePlannedSheetReportsAndOpens) {
   TempFolder folder;
   FakePlatform platform;
   const FileName path = sheetIn(folder, 1);
 
-  EXPECT_TRUE(write(platform, path, 1));
+  EXPECT_EQ(run(platform, folder), RunEnd::Done);
 
   EXPECT_EQ(readBytes(path.native()), kSheet);
   EXPECT_EQ(platform.texts[Control::提示编辑框], gbk("生成完毕1"));
   EXPECT_EQ(platform.openedDocuments, std::vector<FileName>{path});
   EXPECT_TRUE(platform.messages.empty());
-  EXPECT_EQ(std::filesystem::path(path.native()).parent_path(), folder.path());
 }
 
-TEST(WriteSheet, NameAndStatusCarryTheSheetNumberAndAnOldSheetIsReplaced) {
+TEST(SheetRun, NameAndStatusCarryTheSheetNumberAndAnOldSheetIsReplaced) {
   TempFolder folder;
   FakePlatform platform;
-  const FileName path = sheetIn(folder, 12);
-  writeBytes(path.native(), std::string(500, 'x'));
-  EXPECT_TRUE(write(platform, path, 12));
-  EXPECT_EQ(readBytes(path.native()), kSheet);
+  writeBytes(sheetIn(folder, 12).native(), std::string(500, 'x'));
+
+  EXPECT_EQ(run(platform, folder, 12), RunEnd::Done);
+
+  EXPECT_EQ(readBytes(sheetIn(folder, 1).native()), kSheet);
+  EXPECT_EQ(readBytes(sheetIn(folder, 12).native()).size(), kSheet.size());
   EXPECT_EQ(platform.texts[Control::提示编辑框], gbk("生成完毕12"));
-  EXPECT_EQ(platform.openedDocuments, std::vector<FileName>{path});
+  ASSERT_EQ(platform.openedDocuments.size(), 12u);
+  EXPECT_EQ(platform.openedDocuments.back(), sheetIn(folder, 12));
+}
+
+TEST(SheetRun, NoSheetIsMadeForACountBelowOne) {
+  for (int32_t count : {0, -1}) {
+    SCOPED_TRACE(count);
+    TempFolder folder;
+    FakePlatform platform;
+    EXPECT_EQ(run(platform, folder, count), RunEnd::Done);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    EXPECT_TRUE(platform.setTextCalls.empty());
+  }
+}
+
+TEST(SheetRun, CountFaults) {
+  struct Case {
+    int32_t sheets, questions;
+    CountFault fault;
+  } cases[] = {
+      {1, 30, CountFault::None},
+      {1, 0, CountFault::None},
+      {2147483647, 1, CountFault::None},
+      {0, 30, CountFault::NoSheet},
+      {-3, 30, CountFault::NoSheet},
+      {0, -1, CountFault::NoSheet},
+      {1, -1, CountFault::NegativeQuestions},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sheets) + " " + std::to_string(c.questions));
+    EXPECT_EQ(runCountFault(c.sheets, c.questions), c.fault);
+  }
 }
 
 // Whether a file of the sheet's name exists afterwards says nothing: a folder of that
 // name exists, and an old read-only sheet too. Only the write itself counts.
-TEST(WriteSheet, AFailedWriteIsReportedWithTheFileAndTheReason) {
+TEST(SheetRun, AFailedWriteIsReportedWithTheFileAndTheReason) {
   enum class Obstacle { kFolderOfThatName, kReadOnlyOldSheet, kFolderRemoved };
   struct Case {
     const char* what;
@@ -99,7 +128,7 @@ TEST(WriteSheet, AFailedWriteIsReportedWithTheFileAndTheReason) {
         break;
     }
 
-    EXPECT_FALSE(write(platform, path, 1));
+    EXPECT_EQ(run(platform, folder), RunEnd::WriteFailed);
 
     ASSERT_EQ(platform.messages.size(), 1u);
     const FakePlatform::MessageCall& message = platform.messages[0];
@@ -118,12 +147,12 @@ TEST(WriteSheet, AFailedWriteIsReportedWithTheFileAndTheReason) {
   }
 }
 
-TEST(ReportRejectedLines, CopiesAndShowsEachLineInTurn) {
+TEST(WindowRunReport, CopiesAndShowsEachLineLeftOutInTurn) {
   FakePlatform platform;
   const std::string lines[] = {"5-2=//3", "", gbk("题//甲")};
   const std::vector<std::string_view> views(std::begin(lines), std::end(lines));
 
-  reportRejectedLines(platform, views);
+  WindowRunReport(platform).linesLeftOut(1, views);
 
   EXPECT_EQ(platform.clipboardCalls, std::vector<Text>(std::begin(lines), std::end(lines)));
   ASSERT_EQ(platform.messages.size(), 3u);
@@ -137,7 +166,7 @@ TEST(ReportRejectedLines, CopiesAndShowsEachLineInTurn) {
   }
 
   FakePlatform quiet;
-  reportRejectedLines(quiet, {});
+  WindowRunReport(quiet).linesLeftOut(1, {});
   EXPECT_TRUE(quiet.messages.empty());
   EXPECT_TRUE(quiet.clipboardCalls.empty());
 }

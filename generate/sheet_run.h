@@ -1,0 +1,52 @@
+// A generation run: the requested number of sheets drawn from one bank and written into
+// one folder as 打乱的习题[1].txt, 打乱的习题[2].txt, ... The window's 生成习题 and the
+// command line's generate both run it, and each tells its user through its own
+// SheetRunListener.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <system_error>
+
+#include "core/file_name.h"
+#include "core/settings.h"
+#include "core/text_file.h"
+#include "generate/random_source.h"
+
+namespace drill {
+
+// What is wrong with a run's counts, for a front end that refuses them before the run:
+// fewer than one sheet makes nothing, fewer than no questions is no count at all. The
+// run itself makes no sheet for NoSheet and empty sheets for NegativeQuestions.
+// Example: runCountFault(0, 30) == CountFault::NoSheet.
+enum class CountFault { None, NoSheet, NegativeQuestions };
+CountFault runCountFault(int32_t sheetCount, int32_t questionsPerSheet);
+
+// What a run tells its user, in the order things happen.
+class SheetRunListener {
+ public:
+  virtual ~SheetRunListener() = default;
+  // The bank lines sheet `number` left out for too few answers, in drawn order; called
+  // before the sheet is written, and only when there are some.
+  virtual void linesLeftOut(int32_t number, std::span<const std::string_view> lines) = 0;
+  // Sheet `number` is written, at `path`.
+  virtual void sheetWritten(int32_t number, const FileName& path) = 0;
+  // Sheet `number` could not be written for `error`; the file at `path` is as it was.
+  virtual void sheetNotWritten(int32_t number, const FileName& path,
+                               const std::error_code& error) = 0;
+};
+
+enum class RunEnd {
+  Done,        // every sheet written, or none asked for
+  WriteFailed  // a sheet could not be written; those before it stay written
+};
+
+// Plans and writes sheets 1 .. settings.sheetCount (none when it is below 1) into
+// `folder`, one after the other (planSheet, writeSheetFile), each under sheetName of its
+// number and replacing a file of that name atomically. A sheet that cannot be written
+// ends the run, because the sheets after it would go to the same folder.
+RunEnd writeSheetRun(const TextFile& bank, const Settings& settings, RandomSource& random,
+                     const FileName& folder, SheetRunListener& listener);
+
+}  // namespace drill
