@@ -18,7 +18,7 @@ std::optional<size_t> aikenAnswerAt(std::string_view line) {
 
 bool hasAikenAnswer(std::span<const std::string_view> lines) {
   for (const std::string_view line : lines) {
-    if (aikenAnswerAt(trimBlanksView(line))) return true;
+    if (aikenAnswerAt(trimmed(line))) return true;
   }
   return false;
 }
@@ -27,7 +27,7 @@ std::vector<Draft> readAiken(std::span<const std::string_view> lines) {
   std::vector<Draft> drafts;
   bool open = false;  // the last draft still takes lines
   for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = trimBlanksView(lines[i]);
+    const std::string_view line = trimmed(lines[i]);
     if (line.empty()) continue;
     if (const std::optional<size_t> value = aikenAnswerAt(line)) {
       if (open) drafts.back().answer = readAnswerValue(line.substr(*value));

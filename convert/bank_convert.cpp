@@ -34,7 +34,7 @@ bool mostLinesHoldSeparator(std::string_view text, std::string_view separator) {
   for (size_t start = 0; start < text.size() && lines < kSampledLines;) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = trimBlanksView(text.substr(start, end - start));
+    const std::string_view line = convert::trimmed(text.substr(start, end - start));
     start = end + 1;
     if (line.empty() || line == "\r") continue;
     ++lines;
@@ -102,7 +102,8 @@ ConvertedBank convertBank(std::string_view text, const Settings& settings) {
   ConvertedBank lines;
   if (!mostLinesHoldSeparator(text, settings.separator)) {
     const std::vector<std::string_view> views = splitLineViews(text);
-    if (convert::hasAikenAnswer(views)) {
+    if (text.find(texts::convertAikenAnswer) != std::string_view::npos &&
+        convert::hasAikenAnswer(views)) {
       std::vector<convert::Draft> drafts = convert::readAiken(views);
       if (std::any_of(drafts.begin(), drafts.end(),
                       [](const convert::Draft& d) { return !d.options.empty(); })) {

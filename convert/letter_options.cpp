@@ -38,7 +38,7 @@ bool mayHoldLetter(std::string_view text) {
 
 bool namesOtherOptions(std::string_view option, int32_t optionCount) {
   if (!mayHoldLetter(option)) return false;
-  const std::string_view text = trimBlanksView(option);
+  const std::string_view text = convert::trimmed(option);
   size_t pos = convert::wordAt(text, 0, convert::wordLists().letterHeads);
   pos = convert::skipBlanks(text, pos);
   uint32_t named = 0;

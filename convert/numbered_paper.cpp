@@ -2,6 +2,7 @@
 // questions over one or more lines, options on one line, two per line or one per line,
 // and the answer on a line of its own, in the question's bracket, or in an answer block.
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
@@ -10,6 +11,55 @@
 
 namespace drill::convert {
 namespace {
+
+// The first bytes of the labels ("答案", "【解析】") and of the section headings: most
+// lines start with none of them and are not matched word by word.
+struct FirstBytes {
+  std::array<bool, 256> label{}, section{};
+};
+
+const FirstBytes& firstBytes() {
+  static const FirstBytes first = [] {
+    FirstBytes bytes;
+    auto mark = [](std::array<bool, 256>& table, const TextList& words) {
+      for (const Text& word : words.items()) {
+        if (!word.empty()) table[static_cast<unsigned char>(word[0])] = true;
+      }
+    };
+    mark(bytes.label, wordLists().answers);
+    mark(bytes.label, wordLists().explanations);
+    bytes.label[static_cast<unsigned char>(texts::convertOpenBracket[0])] = true;
+    mark(bytes.section, wordLists().sectionNumerals);
+    return bytes;
+  }();
+  return first;
+}
+
+bool mayStartLabel(std::string_view line) {
+  return firstBytes().label[static_cast<unsigned char>(line[0])];
+}
+
+// The question numbers of one part of the paper, by value.
+class NumberSet {
+ public:
+  bool contains(int64_t number) const {
+    return static_cast<size_t>(number) < has_.size() && has_[static_cast<size_t>(number)];
+  }
+  void insert(int64_t number) {
+    const auto at = static_cast<size_t>(number);
+    if (at >= has_.size()) has_.resize(std::max(at + 1, has_.size() * 2));
+    has_[at] = true;
+    added_.push_back(number);
+  }
+  void clear() {
+    for (const int64_t number : added_) has_[static_cast<size_t>(number)] = false;
+    added_.clear();
+  }
+
+ private:
+  std::vector<bool> has_;
+  std::vector<int64_t> added_;
+};
 
 // Question numbers run to 999999: a longer run of digits is a year or a sum, not one.
 constexpr size_t kNumberDigits = 6;
@@ -35,6 +85,7 @@ struct NumberMark {
 
 // "1." "1、" "1．" "1)" "(1)" "（1）" at the start of a line; "1.5" is a number, not a mark.
 std::optional<NumberMark> questionNumberAt(std::string_view line) {
+  if (line.empty()) return std::nullopt;
   size_t pos = 0;
   const bool bracketed = glyphAt(line, 0).ascii == '(';
   if (bracketed) pos += glyphAt(line, 0).size;
@@ -55,6 +106,7 @@ std::optional<NumberMark> questionNumberAt(std::string_view line) {
 
 // "一、选择题", "二．判断题（每题2分）": Chinese numerals, then "、" or ".".
 bool isSectionHeading(std::string_view line) {
+  if (!firstBytes().section[static_cast<unsigned char>(line[0])]) return false;
   size_t pos = 0;
   while (const size_t n = wordAt(line, pos, wordLists().sectionNumerals)) pos += n;
   if (pos == 0 || pos >= line.size()) return false;
@@ -168,6 +220,8 @@ void readBlockLine(std::string_view line, AnswerBlock& block) {
 // did.
 void takeBracketAnswer(Draft& draft) {
   const std::string_view q = draft.question;
+  // "(" is never a trail byte, and "（" starts with A3.
+  if (q.find('(') == std::string_view::npos && q.find('\xA3') == std::string_view::npos) return;
   size_t open = 0, openEnd = 0, close = 0;
   std::optional<Answer> found;
   for (size_t pos = 0; pos < q.size(); pos += glyphAt(q, pos).size) {
@@ -218,13 +272,14 @@ void applyBlock(const AnswerBlock& block, std::span<Draft> pending, ConvertedBan
 // own line or on one of the next few lines, before anything else numbered. It ends an
 // answer block, after which a paper may go on with another part.
 bool startsQuestionWithOptions(std::span<const std::string_view> lines, size_t i) {
-  const std::string_view line = trimBlanksView(lines[i]);
+  const std::string_view line = trimmed(lines[i]);
   const std::optional<NumberMark> mark = questionNumberAt(line);
   if (!mark) return false;
   if (findOptionMarker(line.substr(mark->textStart), 0) != std::string_view::npos) return true;
   constexpr size_t kLookAhead = 6;
   for (size_t j = i + 1; j < lines.size() && j <= i + kLookAhead; ++j) {
-    const std::string_view next = trimBlanksView(lines[j]);
+    const std::string_view next = trimmed(lines[j]);
+    if (next.empty()) continue;
     if (optionMarkerAt(next, 0, 0)) return true;
     if (questionNumberAt(next)) return false;
   }
@@ -239,7 +294,7 @@ std::vector<Draft> readNumberedPaper(std::span<const std::string_view> lines, Co
   bool afterAnswer = false, inExplanation = false;
   std::optional<AnswerBlock> block;
   size_t pending = 0;  // the first draft a coming answer block is for
-  std::set<int64_t> seen;
+  NumberSet seen;
   int64_t lastNumber = 0;
 
   auto finishQuestion = [&] {
@@ -261,9 +316,11 @@ std::vector<Draft> readNumberedPaper(std::span<const std::string_view> lines, Co
 
   for (size_t i = 0; i < lines.size(); ++i) {
     const auto lineNumber = static_cast<int32_t>(i + 1);
-    const std::string_view line = trimBlanksView(lines[i]);
+    const std::string_view line = trimmed(lines[i]);
     if (line.empty()) continue;
-    if (const std::optional<size_t> value = labelAt(line, wordLists().answers, false)) {
+    const bool mayBeLabel = mayStartLabel(line);
+    if (const std::optional<size_t> value =
+            mayBeLabel ? labelAt(line, wordLists().answers, false) : std::nullopt) {
       // "参考答案" alone, or followed by entries, is an answer block; otherwise the
       // current question's answer.
       const std::string_view rest = line.substr(*value);
@@ -294,7 +351,7 @@ std::vector<Draft> readNumberedPaper(std::span<const std::string_view> lines, Co
       startPart();
       continue;
     }
-    if (labelAt(line, wordLists().explanations, true)) {
+    if (mayBeLabel && labelAt(line, wordLists().explanations, true)) {
       inExplanation = true;
       continue;
     }
@@ -303,6 +360,7 @@ std::vector<Draft> readNumberedPaper(std::span<const std::string_view> lines, Co
       Draft draft;
       draft.line = lineNumber;
       draft.number = mark->number;
+      draft.options.reserve(4);
       if (seen.contains(mark->number)) {
         draft.skip = SkipReason::NumberRepeated;
       } else {
@@ -317,7 +375,7 @@ std::vector<Draft> readNumberedPaper(std::span<const std::string_view> lines, Co
       if (options == std::string_view::npos) {
         draft.question = Text(text);
       } else {
-        draft.question = trimBlanks(text.substr(0, options));
+        draft.question = Text(trimmed(text.substr(0, options)));
         readOptionLine(text.substr(options), 0, draft.options);
       }
       drafts.push_back(std::move(draft));

@@ -18,30 +18,36 @@ bool isEnumerationComma(std::string_view text, size_t pos) {
   return text.substr(pos).starts_with(texts::convertEnumerationComma);
 }
 
-// Whether the last character of `text` is one without an ASCII form (a Chinese one).
+// Whether the last character of `text` is not ASCII. The walk goes back over the bytes
+// >= 0x80 before the last byte only (a byte after an ASCII byte starts a character), so
+// that a question joined from many lines is never walked again from its start.
 bool endsWide(std::string_view text) {
-  Glyph last;
-  for (size_t pos = 0; pos < text.size(); pos += last.size) last = glyphAt(text, pos);
-  return last.size > 0 && last.ascii == 0;
+  if (text.empty()) return false;
+  if (static_cast<unsigned char>(text.back()) >= 0x80) return true;
+  size_t leads = 0;
+  while (leads + 1 < text.size() &&
+         static_cast<unsigned char>(text[text.size() - 2 - leads]) >= 0x80) {
+    ++leads;
+  }
+  return leads % 2 == 1;  // an ASCII-valued trail byte ("丅" is 81 42)
 }
 
 }  // namespace
 
-Glyph glyphAt(std::string_view text, size_t pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  if (lead < 0x80) return {static_cast<char>(lead), 1};
-  if (pos + 1 >= text.size()) return {0, 1};
-  const auto trail = static_cast<unsigned char>(text[pos + 1]);
-  // The same full-width forms toHalfWidth folds.
-  if (lead == 0xA3 && trail >= 0xA1 && trail <= 0xFE) return {static_cast<char>(trail - 0x80), 2};
-  if (lead == 0xA1 && trail == 0xA1) return {' ', 2};
-  if (lead == 0xA1 && trail == 0xAB) return {'~', 2};
-  return {0, 2};
+std::string_view trimmed(std::string_view text) {
+  // A walk from the start: a blank at the end may be the trail byte of the character
+  // before it, which only the walk tells.
+  size_t begin = text.size(), end = 0;
+  for (size_t pos = 0; pos < text.size();) {
+    const Glyph g = glyphAt(text, pos);
+    if (!isBlank(g.ascii)) {
+      begin = std::min(begin, pos);
+      end = pos + g.size;
+    }
+    pos += g.size;
+  }
+  return begin < end ? text.substr(begin, end - begin) : std::string_view();
 }
-
-bool isBlank(char ascii) { return ascii == ' ' || ascii == '\t'; }
-bool isUpperLetter(char ascii) { return ascii >= 'A' && ascii <= 'Z'; }
-bool isDigit(char ascii) { return ascii >= '0' && ascii <= '9'; }
 
 size_t skipBlanks(std::string_view text, size_t pos) {
   while (pos < text.size()) {
@@ -72,7 +78,7 @@ const WordLists& wordLists() {
 }
 
 std::optional<Answer> readAnswerValue(std::string_view value) {
-  const std::string_view v = trimBlanksView(value);
+  const std::string_view v = trimmed(value);
   if (v.empty()) return std::nullopt;
   std::vector<int32_t> letters;
   bool lower = false;
@@ -105,9 +111,9 @@ std::optional<Answer> readAnswerValue(std::string_view value) {
 }
 
 void appendLine(Text& text, std::string_view more) {
-  more = trimBlanksView(more);
+  more = trimmed(more);
   if (more.empty()) return;
-  if (!text.empty() && glyphAt(more, 0).ascii != 0 && !endsWide(text)) text += ' ';
+  if (!text.empty() && static_cast<unsigned char>(more[0]) < 0x80 && !endsWide(text)) text += ' ';
   text += more;
 }
 
@@ -137,12 +143,14 @@ std::optional<size_t> optionMarkerAt(std::string_view line, size_t pos, int32_t 
 
 size_t findOptionMarker(std::string_view text, int32_t letter) {
   if (letter < 0 || letter >= 26) return std::string_view::npos;
+  const char sought = static_cast<char>('A' + letter);
   Glyph previous;
   for (size_t pos = 0; pos < text.size();) {
     const Glyph g = glyphAt(text, pos);
     // After a blank any marker; right after a Chinese character only one that cannot be
     // part of the text: "维生素B、C" is one option, "北京B．上海" two.
-    if (isBlank(previous.ascii) || (previous.size > 0 && previous.ascii == 0)) {
+    if ((g.ascii == sought || g.ascii == '(') &&
+        (isBlank(previous.ascii) || (previous.size > 0 && previous.ascii == 0))) {
       if (optionMarkerAt(text, pos, letter) &&
           (isBlank(previous.ascii) || !isEnumerationComma(text, pos + g.size))) {
         return pos;
@@ -161,10 +169,10 @@ void readOptionLine(std::string_view line, int32_t firstLetter, std::vector<Text
   for (int32_t letter = firstLetter + 1;; ++letter) {
     const size_t next = findOptionMarker(rest, letter);
     if (next == std::string_view::npos) {
-      options.push_back(trimBlanks(rest));
+      options.emplace_back(trimmed(rest));
       return;
     }
-    options.push_back(trimBlanks(rest.substr(0, next)));
+    options.emplace_back(trimmed(rest.substr(0, next)));
     rest = rest.substr(*optionMarkerAt(rest, next, letter));
   }
 }
@@ -172,16 +180,22 @@ void readOptionLine(std::string_view line, int32_t firstLetter, std::vector<Text
 void takeDrafts(std::span<Draft> drafts, const Settings& settings, ConvertedBank& bank) {
   const size_t needed = static_cast<size_t>(std::max(listSize(settings.labels), 1));
   const std::string_view separator = settings.separator;
-  std::vector<std::string_view> fields, pieces;
-  for (Draft& draft : drafts) {
+  std::vector<std::string_view> options, fields, pieces;
+  size_t bytes = 0;  // an upper bound of the lines' size, so that they are never moved
+  for (const Draft& draft : drafts) {
+    bytes += draft.question.size() + 2;
+    for (const Text& option : draft.options) bytes += option.size() + separator.size();
+  }
+  bank.lines.reserve(bank.lines.size() + bytes);
+  for (const Draft& draft : drafts) {
     auto skip = [&](SkipReason reason) { bank.skipped.push_back({draft.line, reason}); };
     if (draft.skip) {
       skip(*draft.skip);
       continue;
     }
-    const Text question = trimBlanks(draft.question);
-    std::vector<Text>& options = draft.options;
-    for (Text& option : options) option = trimBlanks(option);
+    const std::string_view question = trimmed(draft.question);
+    options.clear();
+    for (const Text& option : draft.options) options.push_back(trimmed(option));
     // Unused option columns, and an "E." with nothing after it, are no options.
     while (!options.empty() && options.back().empty()) options.pop_back();
     if (question.empty()) {
@@ -192,7 +206,7 @@ void takeDrafts(std::span<Draft> drafts, const Settings& settings, ConvertedBank
       skip(SkipReason::TooFewOptions);
       continue;
     }
-    if (std::any_of(options.begin(), options.end(), [](const Text& o) { return o.empty(); })) {
+    if (std::any_of(options.begin(), options.end(), [](std::string_view o) { return o.empty(); })) {
       skip(SkipReason::EmptyText);
       continue;
     }
@@ -211,7 +225,7 @@ void takeDrafts(std::span<Draft> drafts, const Settings& settings, ConvertedBank
       const Text sought = normalizeAnswer(draft.answer->text);
       correct = static_cast<size_t>(
           std::find_if(options.begin(), options.end(),
-                       [&](const Text& o) { return normalizeAnswer(o) == sought; }) -
+                       [&](std::string_view o) { return normalizeAnswer(o) == sought; }) -
           options.begin());
     }
     if (correct >= options.size()) {
@@ -223,20 +237,25 @@ void takeDrafts(std::span<Draft> drafts, const Settings& settings, ConvertedBank
     for (size_t i = 0; i < options.size(); ++i) {
       if (i != correct) fields.push_back(options[i]);
     }
-    Text line(fields[0]);
-    for (size_t i = 1; i < fields.size(); ++i) line += concatText(separator, fields[i]);
+    const size_t start = bank.lines.size();
+    bank.lines += fields[0];
+    for (size_t i = 1; i < fields.size(); ++i) bank.lines += concatText(separator, fields[i]);
     // The line must split back into exactly these fields, under the window's separator:
     // a field holding it, or ending in its first bytes, would move the answers.
-    pieces = splitTextViews(line, separator);
-    if (pieces != fields || line.find_first_of("\r\n") != Text::npos) {
+    const std::string_view line = std::string_view(bank.lines).substr(start);
+    pieces.resize(fields.size() + 1);
+    pieces.resize(splitTextInto(line, separator, pieces));
+    if (pieces != fields || line.find('\r') != std::string_view::npos ||
+        line.find('\n') != std::string_view::npos) {
+      bank.lines.resize(start);
       skip(SkipReason::HoldsSeparator);
       continue;
     }
-    bank.lines += concatText(line, "\r\n");
+    bank.lines += "\r\n";
     ++bank.taken;
     const auto count = static_cast<int32_t>(options.size());
     if (std::any_of(options.begin(), options.end(),
-                    [&](const Text& o) { return namesOtherOptions(o, count); })) {
+                    [&](std::string_view o) { return namesOtherOptions(o, count); })) {
       bank.letterOptionLines.push_back(draft.line);
     }
   }

@@ -24,11 +24,26 @@ struct Glyph {
 };
 
 // The character that starts at `pos` (< text.size()), which must start a character.
-Glyph glyphAt(std::string_view text, size_t pos);
+inline Glyph glyphAt(std::string_view text, size_t pos) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  if (lead < 0x80) return {static_cast<char>(lead), 1};
+  if (pos + 1 >= text.size()) return {0, 1};
+  const auto trail = static_cast<unsigned char>(text[pos + 1]);
+  // The same full-width forms toHalfWidth folds.
+  if (lead == 0xA3 && trail >= 0xA1 && trail <= 0xFE) return {static_cast<char>(trail - 0x80), 2};
+  if (lead == 0xA1 && trail == 0xA1) return {' ', 2};
+  if (lead == 0xA1 && trail == 0xAB) return {'~', 2};
+  return {0, 2};
+}
 
-bool isBlank(char ascii);
-bool isUpperLetter(char ascii);
-bool isDigit(char ascii);
+inline bool isBlank(char ascii) { return ascii == ' ' || ascii == '\t'; }
+inline bool isUpperLetter(char ascii) { return ascii >= 'A' && ascii <= 'Z'; }
+inline bool isDigit(char ascii) { return ascii >= '0' && ascii <= '9'; }
+
+// The text without blanks (space, tab, ideographic space) at either end, as
+// trimBlanksView gives it, in one walk without a comparison per character.
+// Example: trimmed("　a ") == "a".
+std::string_view trimmed(std::string_view text);
 
 // The position after the blanks (space, tab, ideographic space) from `pos` on.
 size_t skipBlanks(std::string_view text, size_t pos);
@@ -66,8 +81,8 @@ struct Draft {
   std::optional<SkipReason> skip;  // decided while reading (a repeated number)
 };
 
-// Appends a line's text to a question or option that runs over several lines: with no
-// blank between Chinese text, with one blank between two ASCII ends.
+// Appends a line's text (without its blanks) to a question or option that runs over
+// several lines: directly after or before a Chinese character, otherwise after one blank.
 void appendLine(Text& text, std::string_view more);
 
 // Takes the drafts, in order, into `bank`: a line each, or a reason.

@@ -49,9 +49,10 @@ std::vector<Record> readRecords(std::string_view text, char delimiter) {
         }
       }
       // Unquoted text, and anything after a closing quote, is taken as it stands.
-      const size_t end = text.find_first_of(delimiter == '\t' ? "\t\n" : ",\n", pos);
-      cell.append(text.substr(pos, end == std::string_view::npos ? end : end - pos));
-      pos = end == std::string_view::npos ? text.size() : end;
+      size_t end = pos;
+      while (end < text.size() && text[end] != delimiter && text[end] != '\n') ++end;
+      cell.append(text.substr(pos, end - pos));
+      pos = end;
       const bool recordEnds = pos >= text.size() || text[pos] == '\n';
       if (recordEnds && cell.ends_with('\r')) cell.pop_back();
       record.cells.push_back(std::move(cell));
@@ -69,7 +70,7 @@ std::vector<Record> readRecords(std::string_view text, char delimiter) {
 
 bool isBlankRecord(const Record& record) {
   return std::all_of(record.cells.begin(), record.cells.end(),
-                     [](const Text& cell) { return trimBlanksView(cell).empty(); });
+                     [](const Text& cell) { return trimmed(cell).empty(); });
 }
 
 // Which column holds what. Option columns are "选项A", "选项 A", "A" (a full-width letter
@@ -92,7 +93,7 @@ std::optional<int32_t> optionColumnLetter(std::string_view cell) {
 std::optional<Columns> columnsOf(const Record& header) {
   Columns columns;
   for (size_t c = 0; c < header.cells.size(); ++c) {
-    const std::string_view cell = trimBlanksView(header.cells[c]);
+    const std::string_view cell = trimmed(header.cells[c]);
     auto whole = [&](const TextList& words) {
       return std::any_of(words.items().begin(), words.items().end(),
                          [&](const Text& word) { return cell == word; });
