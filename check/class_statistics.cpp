@@ -48,7 +48,7 @@ ClassStatistics classStatistics(std::span<const SheetResult> results) {
     }
     ++stats.marked;
     const SheetMarks& marks = result.marks;
-    scoreSum += 100.0 * marks.count(Outcome::Right) / std::max(marks.inKey(), 1);
+    scoreSum += 100.0 * marks.count(Outcome::Right) / std::max(marks.total(), 1);
     for (const QuestionMark& mark : marks.questions) {
       if (mark.outcome == Outcome::NotInKey) continue;
       auto [it, fresh] = byQuestion.try_emplace(Text(mark.keyQuestion), stats.questions.size());
@@ -97,7 +97,7 @@ std::string pupilSummaryCsv(std::span<const SheetResult> results) {
       row.insert(row.end(), {number(static_cast<int32_t>(m.questions.size())),
                              number(m.count(Outcome::Right)), number(m.count(Outcome::Wrong)),
                              number(m.count(Outcome::Blank)), number(m.count(Outcome::NotInKey)),
-                             percentText(m.count(Outcome::Right), m.inKey())});
+                             percentText(m.count(Outcome::Right), m.total())});
     } else {
       row.insert(row.end(), 6, std::string());
     }

@@ -4,10 +4,16 @@
 // the key, and once to mark them. Between the walks only the index holds anything per
 // question: the question in compared form, as a view into the sheet for nearly every
 // line. A line that needs no folding and has one pair of answer brackets is cut in place
-// (cutPlainLine); every other line by the rule's own cut (cutQuestionLine). Each walk
-// cuts a pair a few pairs before its turn and asks for what it will need from the index
-// and the key meanwhile; a large sheet is marked in two halves at once, and a large
-// key's questions are read on a second thread.
+// (cutPlainLine); every other line by the rule's usual reading (cutAtAnswerBracket). Each
+// walk cuts a question a few questions before its turn and asks for what it will need
+// from the index and the key meanwhile; a large sheet is marked in two halves at once,
+// and a large key's questions are read on a second thread.
+//
+// The fast path settles a question when the usual reading, looked up as it stands,
+// finds a key line that decides it: the rule tries that first, so it gives the same.
+// Every other question (not in the key as it stands, or read in another way) is marked
+// afterwards by the rule's own markQuestion, through a lookup made for those questions
+// by one more walk over the key.
 #include "check/mark_answers.h"
 
 #include <algorithm>
@@ -16,6 +22,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "check/internal/key_index.h"
@@ -41,45 +48,19 @@ class LineCutter {
   explicit LineCutter(const Settings& settings)
       : settings_(settings), plainAllowed_(allowsPlainCut(settings)) {}
 
-  QuestionCutView cut(std::string_view line, size_t pairNumber) {
+  // `place`: the question's place on the sheet; `plain`: whether it was cut in place.
+  QuestionCutView cut(std::string_view line, size_t place, bool& plain) {
     QuestionCutView result;
-    if (plainAllowed_ && cutPlainLine(line, settings_, made_.key, result)) return result;
-    made_ = cutQuestionLine(line, pairNumber, settings_);
-    return {made_.number, made_.question, made_.key, made_.answer};
+    plain = plainAllowed_ && cutPlainLine(line, settings_, made_.key, result);
+    if (plain) return result;
+    made_ = cutAtAnswerBracket(line, place, settings_);
+    return {made_.number, made_.question, made_.key, made_.written};
   }
 
  private:
   const Settings& settings_;
   bool plainAllowed_;
   QuestionCut made_;  // what the last cut made; its views point here
-};
-
-// The lines of a text one after another, by splitLineViews' rules, without a list.
-// Sheets are read two at a time: a question line and the option line under it; a last
-// line without a partner is no pair.
-class LineWalk {
- public:
-  explicit LineWalk(std::string_view text, size_t from = 0) : text_(text), at_(from) {}
-  // Where the next line starts.
-  size_t position() const { return at_; }
-  bool next(std::string_view& line) {
-    if (at_ >= text_.size()) return false;
-    const size_t lf = text_.find('\n', at_);
-    if (lf == std::string_view::npos) {
-      line = text_.substr(at_);
-      at_ = text_.size();
-      return true;
-    }
-    size_t end = lf;
-    if (end > at_ && text_[end - 1] == '\r') --end;
-    line = text_.substr(at_, end - at_);
-    at_ = lf + 1;
-    return true;
-  }
-
- private:
-  std::string_view text_;
-  size_t at_;
 };
 
 // Question pairs a text can hold at most: one for every two lines.
@@ -103,7 +84,9 @@ class PairsAhead {
   struct Pair {
     explicit Pair(const Settings& settings) : cutter(settings) {}
     LineCutter cutter;
-    std::string_view optionLine;
+    std::string_view questionLine, optionLine;
+    size_t place = 0;    // on the sheet, 1-based
+    bool plain = false;  // cut in place
     QuestionCutView cut;
     size_t hash = 0;
     KeyIndex::Lines chain{-1, -1};  // its key lines; -1: not looked up yet
@@ -118,7 +101,7 @@ class PairsAhead {
   PairsAhead(std::string_view sheetText, const Settings& settings, const KeyIndex& index,
              const SheetPart& part = SheetPart())
       : index_(index),
-        walk_(sheetText, part.start),
+        walk_(sheetText, settings, part.start),
         ring_(kPlaces, Pair(settings)),
         before_(part.pairsBefore),
         limit_(part.pairs),
@@ -148,11 +131,13 @@ class PairsAhead {
     if (cut_ == limit_) return false;
     const size_t start = walk_.position();
     std::string_view questionLine, optionLine;
-    if (!walk_.next(questionLine) || !walk_.next(optionLine)) return false;
+    if (!walk_.next(questionLine, optionLine)) return false;
     if ((before_ + cut_) % step_ == 0) splitPoints_.push_back({before_ + cut_, start});
     Pair& pair = pairAt(cut_++);
+    pair.questionLine = questionLine;
     pair.optionLine = optionLine;
-    pair.cut = pair.cutter.cut(questionLine, before_ + cut_);
+    pair.place = before_ + cut_;
+    pair.cut = pair.cutter.cut(questionLine, pair.place, pair.plain);
     pair.hash = KeyIndex::hash(pair.cut.key);
     pair.chain = {-1, -1};
     index_.prefetchSlot(pair.hash);
@@ -160,7 +145,7 @@ class PairsAhead {
   }
 
   const KeyIndex& index_;
-  LineWalk walk_;
+  QuestionWalk walk_;
   std::vector<Pair> ring_;
   size_t before_, limit_, step_;
   size_t cut_ = 0, done_ = 0;
@@ -173,18 +158,23 @@ class PairsAhead {
 struct AskedSheet {
   size_t pairs = 0;
   std::vector<SheetPart> splitPoints;
+  size_t firstQuestionAt = 0;  // where the first question line starts: the sheet's size if none
 };
 
 AskedSheet addAskedQuestions(std::string_view sheetText, const Settings& settings, KeyIndex& index,
                              std::deque<Text>& made) {
   PairsAhead pairs(sheetText, settings, index);
+  size_t firstQuestionAt = sheetText.size();
+  if (const PairsAhead::Pair* first = pairs.current()) {
+    firstQuestionAt = static_cast<size_t>(first->questionLine.data() - sheetText.data());
+  }
   for (; PairsAhead::Pair* pair = pairs.current(); pairs.next()) {
     const std::string_view key = pair->cut.key;
     const bool inSheet = key.data() >= sheetText.data() &&
                          key.data() + key.size() <= sheetText.data() + sheetText.size();
     index.addQuestion(inSheet ? key : std::string_view(made.emplace_back(key)), pair->hash);
   }
-  return {pairs.done(), pairs.splitPoints()};
+  return {pairs.done(), pairs.splitPoints(), firstQuestionAt};
 }
 
 // The option texts under the first four labels, as they stand and folded: views into
@@ -246,14 +236,20 @@ std::string_view chosenOptionText(const Options& options, std::string_view compa
   return {};
 }
 
-// The second walk: marks every question of one sheet. For each question the key lines
-// with the same question are visited in key order; one without a correct answer, or
-// whose correct answer is not among this pair's options (another version of the
-// question), is passed over; the first remaining one whose letter differs from the
-// pupil's makes the question wrong.
+// A question the fast path leaves to the rule, with what the rule needs of it.
+struct Unsettled {
+  size_t mark;  // its place among the marks of the part (of the sheet, once joined)
+  std::string_view questionLine, optionLine;
+  size_t place;
+};
+
+// The second walk: marks every question of one sheet, as markQuestion does when the
+// usual reading decides as it stands (see there). The others get a mark that keeps
+// their place and are noted as unsettled; the header leaves them out.
 struct MarkedPart {
   QuestionMarks questions;
   ReviewHeader header;
+  std::vector<Unsettled> unsettled;
 };
 
 // What the second walk needs besides the sheet.
@@ -271,7 +267,7 @@ MarkedPart markPart(std::string_view sheetText, const SheetPart& part, size_t ro
   const KeyIndex& index = context.index;
   const Settings& settings = context.settings;
   const std::span<const Text> comparableLetters = context.comparableLetters;
-  MarkedPart marked{QuestionMarks(context.keyText), {}};
+  MarkedPart marked{QuestionMarks(context.keyText), {}, {}};
   QuestionMarks& questions = marked.questions;
   ReviewHeader& header = marked.header;
   questions.reserve(room);
@@ -281,7 +277,7 @@ MarkedPart markPart(std::string_view sheetText, const SheetPart& part, size_t ro
   PairsAhead pairs(sheetText, settings, index, part);
   Options options;
   std::array<std::string_view, 2> fields;
-  Text madeAnswer;
+  Text madeAnswer, readAnswer;
   for (; PairsAhead::Pair* pair = pairs.current(); pairs.next()) {
     if (PairsAhead::Pair* later = pairs.ahead(kMarkingKeyLinesAhead)) {
       if (const KeyIndex::Lines chain = later->keyLines(index); chain.first > 0) {
@@ -298,10 +294,20 @@ MarkedPart markPart(std::string_view sheetText, const SheetPart& part, size_t ro
     QuestionMark mark;
     mark.number = cut.number;
     mark.question = cut.question;
-    mark.answer = cut.answer;
+    mark.answer = cut.written;
     // Nearly always a letter already in the form letters are compared in.
-    const std::string_view comparableAnswer =
-        isComparedForm(cut.answer) ? cut.answer : (madeAnswer = comparableLetter(cut.answer));
+    std::string_view comparableAnswer =
+        isComparedForm(cut.written) ? cut.written : (madeAnswer = comparableLetter(cut.written));
+    // What was written is the answer when it is a letter, or nothing on a line cut in
+    // place (which holds no other bracket); else the rule reads it.
+    const bool isLetter =
+        !comparableAnswer.empty() && std::find(comparableLetters.begin(), comparableLetters.end(),
+                                               comparableAnswer) != comparableLetters.end();
+    if (!isLetter && !(pair->plain && cut.written.empty())) {
+      readAnswer = pupilAnswer(cut.written, cut.question, pair->optionLine, settings);
+      mark.answer = readAnswer;
+      comparableAnswer = madeAnswer = comparableLetter(readAnswer);
+    }
     bool optionsRead = false;  // read once, on the first matching key line
     const KeyIndex::Lines chain = pair->keyLines(index);
     for (int32_t k = chain.first; k != 0; k = k == chain.last ? 0 : index.nextLine(k)) {
@@ -325,6 +331,12 @@ MarkedPart markPart(std::string_view sheetText, const SheetPart& part, size_t ro
       }
       mark.outcome = mark.answer.empty() ? Outcome::Blank : Outcome::Wrong;
       break;
+    }
+    if (mark.keyLine == 0) {
+      marked.unsettled.push_back(
+          {questions.size(), pair->questionLine, pair->optionLine, pair->place});
+      questions.push_back(mark);
+      continue;
     }
     if (optionsRead) {
       mark.chosenOption = chosenOptionText(options, comparableAnswer, comparableLetters);
@@ -364,9 +376,17 @@ std::vector<MarkedPart> markSheet(std::string_view sheetText, const AskedSheet& 
   return parts;
 }
 
-SheetMarks joinedMarks(std::vector<MarkedPart>&& parts) {
+// The marks of a sheet's parts, joined; the unsettled questions of all parts, with
+// their places among the joined marks, into `unsettled`.
+SheetMarks joinedMarks(std::vector<MarkedPart>&& parts, std::vector<Unsettled>& unsettled) {
   MarkedPart& first = parts.front();
+  unsettled = std::move(first.unsettled);
   for (size_t i = 1; i < parts.size(); ++i) {
+    const size_t shift = first.questions.size();
+    for (Unsettled later : parts[i].unsettled) {
+      later.mark += shift;
+      unsettled.push_back(later);
+    }
     first.questions.append(std::move(parts[i].questions));
     first.header.append(std::move(parts[i].header));
   }
@@ -374,6 +394,69 @@ SheetMarks joinedMarks(std::vector<MarkedPart>&& parts) {
   marks.questions = std::move(first.questions);
   marks.header = std::move(first.header).text();
   return marks;
+}
+
+// The lookup for the unsettled questions. The rule is run once over them while it only
+// notes the forms it asks for (finding nothing); then one walk over the key finds the
+// lines of those forms, and the rule's second run gets them.
+class NotedLookup : public KeyLookup {
+ public:
+  std::vector<int32_t> linesWith(QuestionForm form, std::string_view question) override {
+    auto& lines = lines_[form == QuestionForm::Loose ? 1 : 0];
+    if (noting_) {
+      lines.try_emplace(Text(question));
+      return {};
+    }
+    const auto found = lines.find(Text(question));
+    return found == lines.end() ? std::vector<int32_t>() : found->second;
+  }
+
+  bool anyNoted() const { return !lines_[0].empty() || !lines_[1].empty(); }
+
+  void findLines(std::span<const std::string_view> keyLines, const Settings& settings) {
+    noting_ = false;
+    for (size_t k = 0; k < keyLines.size(); ++k) {
+      if (keyLines[k].empty()) continue;
+      std::array<std::string_view, 1> field;
+      splitTextInto(keyLines[k], settings.separator, field);
+      for (const QuestionForm form : {QuestionForm::Compared, QuestionForm::Loose}) {
+        auto& lines = lines_[form == QuestionForm::Loose ? 1 : 0];
+        if (lines.empty()) continue;
+        const auto found = lines.find(questionForm(form, field[0], settings));
+        if (found != lines.end()) found->second.push_back(static_cast<int32_t>(k + 1));
+      }
+    }
+  }
+
+ private:
+  bool noting_ = true;
+  std::array<std::unordered_map<Text, std::vector<int32_t>>, 2> lines_;
+};
+
+// Marks a sheet's unsettled questions by the rule and makes its header again.
+void settle(SheetMarks& marks, std::span<const Unsettled> unsettled, std::string_view keyText,
+            std::span<const std::string_view> keyLines, NotedLookup& lookup,
+            const Settings& settings) {
+  QuestionMarks settled(keyText);
+  settled.reserve(marks.questions.size());
+  ReviewHeader header;
+  RuleMark ruled;
+  size_t next = 0;
+  for (size_t i = 0; i < marks.questions.size(); ++i) {
+    if (next < unsettled.size() && unsettled[next].mark == i) {
+      const Unsettled& question = unsettled[next++];
+      markQuestion(question.questionLine, question.optionLine, question.place, keyLines, lookup,
+                   settings, ruled);
+      settled.push_back(ruled.mark);
+      header.add(ruled.mark);
+      continue;
+    }
+    const QuestionMark mark = marks.questions[i];
+    settled.push_back(mark);
+    header.add(mark);
+  }
+  marks.questions = std::move(settled);
+  marks.header = std::move(header).text();
 }
 
 }  // namespace
@@ -435,11 +518,26 @@ std::vector<SheetMarks> markClass(std::string_view keyText,
   index.reset();
 
   std::vector<SheetMarks> marks(sheetTexts.size());
+  std::vector<std::vector<Unsettled>> unsettled(sheetTexts.size());
+  NotedLookup lookup;
   for (size_t s = 0; s < sheetTexts.size(); ++s) {
     if (reviewed[s]) {
       marks[s].alreadyReviewed = true;
-    } else {
-      marks[s] = joinedMarks(std::move(parts[s]));
+      continue;
+    }
+    marks[s] = joinedMarks(std::move(parts[s]), unsettled[s]);
+    marks[s].pupilName = pupilNameBefore(sheetTexts[s].substr(0, asked[s].firstQuestionAt));
+    RuleMark noted;
+    for (const Unsettled& question : unsettled[s]) {
+      markQuestion(question.questionLine, question.optionLine, question.place, keyLines, lookup,
+                   settings, noted);
+    }
+  }
+  if (!lookup.anyNoted()) return marks;
+  lookup.findLines(keyLines, settings);
+  for (size_t s = 0; s < sheetTexts.size(); ++s) {
+    if (!unsettled[s].empty()) {
+      settle(marks[s], unsettled[s], keyText, keyLines, lookup, settings);
     }
   }
   return marks;

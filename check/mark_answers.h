@@ -22,7 +22,8 @@ enum class Outcome : uint8_t {
   Right,
   Wrong,     // a letter other than the right one
   Blank,     // an empty bracket (or blanks only) where a letter was due
-  NotInKey,  // no key line with this question and its correct answer among the options
+  NotInKey,  // no key line with this question and its correct answer among the options:
+             // the question could not be marked
 };
 
 // One question's mark. The texts are views: into the SheetMarks that gave the mark,
@@ -100,12 +101,19 @@ class QuestionMarks {
 
 struct SheetMarks {
   bool alreadyReviewed = false;  // the first line carries "已批阅,你": nothing marked
-  QuestionMarks questions;
-  Text header;  // the review header, inner form, CR LF after each of its lines
+  QuestionMarks questions;       // every question of the sheet, in sheet order
+  Text header;                   // the review header, inner form, CR LF after each of its lines
+  // The name written on a line above the first question ("姓名:张三"); empty if none.
+  Text pupilName;
 
   int32_t count(Outcome outcome) const;
-  // Questions found in the key: the T of the score "得分R/T".
+  // Questions on the sheet: the T of the score "得分R/T". Every question counts, also
+  // one that could not be marked.
+  int32_t total() const { return static_cast<int32_t>(questions.size()); }
+  // Questions found in the key; none means the sheet was marked against the wrong key.
   int32_t inKey() const;
+  // The numbers of the questions not found in the key, "," between them ("2,5").
+  Text notInKeyNumbers() const;
 
   bool operator==(const SheetMarks&) const = default;
 };

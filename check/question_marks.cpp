@@ -174,4 +174,14 @@ int32_t SheetMarks::inKey() const {
   return static_cast<int32_t>(questions.size()) - count(Outcome::NotInKey);
 }
 
+Text SheetMarks::notInKeyNumbers() const {
+  Text numbers;
+  for (const QuestionMark& mark : questions) {
+    if (mark.outcome != Outcome::NotInKey) continue;
+    if (!numbers.empty()) numbers += ",";
+    numbers += mark.number;
+  }
+  return numbers;
+}
+
 }  // namespace drill

@@ -218,7 +218,7 @@ Text describeStatus(const SheetResult& result) {
 
 Text scoreText(const SheetMarks& marks) {
   return concatText(texts::score, intToText(marks.count(Outcome::Right)), "/",
-                    intToText(marks.inKey()));
+                    intToText(marks.total()));
 }
 
 }  // namespace drill

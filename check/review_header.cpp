@@ -10,9 +10,13 @@
 namespace drill {
 
 void ReviewHeader::add(const QuestionMark& mark) {
-  if (mark.outcome != Outcome::Wrong && mark.outcome != Outcome::Blank) return;
+  if (mark.outcome == Outcome::Right) return;
+  // A question that could not be marked is listed too, so that the sheet never reads as
+  // all right while one of its questions went unmarked.
+  const std::string_view right =
+      mark.outcome == Outcome::NotInKey ? texts::unmarkedLetter : mark.rightLetter;
   yours_ += toUpperText(concatText(mark.number, ":", mark.answer, ","));
-  correct_ += toHalfWidth(concatText(mark.number, ":", toUpperText(mark.rightLetter), ","));
+  correct_ += toHalfWidth(concatText(mark.number, ":", toUpperText(right), ","));
 }
 
 void ReviewHeader::append(ReviewHeader&& later) {

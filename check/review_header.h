@@ -11,8 +11,9 @@
 namespace drill {
 
 // Builds the header mark by mark, in sheet order: an entry for each question marked
-// wrong or left blank, "<number>:<the pupil's answer>," in the first line (upper case)
-// and "<number>:<the right letter>," in the second (upper case, half width).
+// wrong, left blank or not found in the key, "<number>:<the pupil's answer>," in the
+// first line (upper case) and "<number>:<the right letter>," in the second (upper case,
+// half width), with "?" as the right letter of a question not found in the key.
 // Example: after a wrong "2:c" against B, text() is
 // "已批阅,你的答案:2:C,\r\n已批阅,正确答案:2:B,\r\n".
 class ReviewHeader {

@@ -46,12 +46,6 @@ Text rewriteQuestionLine(std::string_view line, std::string_view bankSeparator,
   return doubleLastWrap(doubleLastWrap(numbered, leftWrap), rightWrap);
 }
 
-Text extractQuestion(std::string_view rewrittenLine, std::string_view bankSeparator,
-                     std::string_view leftWrap) {
-  return normalizeQuestion(
-      textBetween(toHalfWidth(rewrittenLine), bankSeparator, concatText(leftWrap, leftWrap)));
-}
-
 Text extractOptionText(std::string_view optionLine, std::string_view label) {
   return textBetween(normalizeAnswer(optionLine), label, blankText(2));
 }
@@ -59,12 +53,6 @@ Text extractOptionText(std::string_view optionLine, std::string_view label) {
 std::optional<Text> extractRawOptionText(std::string_view optionLine, std::string_view label) {
   if (label.empty() || findText(optionLine, label) < 1) return std::nullopt;
   return textBetween(optionLine, label, blankText(2));
-}
-
-Text extractPupilAnswer(std::string_view rewrittenLine, std::string_view leftWrap,
-                        std::string_view rightWrap) {
-  return textBetween(toHalfWidth(rewrittenLine), concatText(leftWrap, leftWrap),
-                     concatText(rightWrap, rightWrap));
 }
 
 Text printedQuestionNumber(std::string_view questionLine) {

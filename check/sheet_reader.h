@@ -1,4 +1,4 @@
-// Cutting an answered sheet: the question, the option texts and the pupil's answer.
+// Cutting an answered sheet: option texts, question numbers, and the cut they share.
 //
 // Pure functions over code-page-936 texts; nothing here touches a file or the window.
 // Every cut goes through textBetween, whose results for missing delimiters are relied
@@ -37,12 +37,6 @@ std::string_view textBetweenFound(std::string_view text, int32_t firstAt, size_t
 Text rewriteQuestionLine(std::string_view line, std::string_view bankSeparator,
                          std::string_view leftWrap, std::string_view rightWrap);
 
-// The normalised question of a rewritten question line: between `bankSeparator` and the
-// doubled `leftWrap`. Empty when the doubled wrap is missing.
-// Example: extractQuestion("3//Abc()((B))", "//", "(") == "ABC()".
-Text extractQuestion(std::string_view rewrittenLine, std::string_view bankSeparator,
-                     std::string_view leftWrap);
-
 // The option text under `label` (matched as configured, against the upper-cased
 // half-width option line), in that normal form, up to the two blanks that end it.
 // Example: extractOptionText("a:x  b:ｙz  ", "B:") == "YZ".
@@ -53,11 +47,6 @@ Text extractOptionText(std::string_view optionLine, std::string_view label);
 // retyped label is found only in the folded form, by extractOptionText).
 // Example: extractRawOptionText("A:“qs”  B:x  ", "A:") == "“qs”".
 std::optional<Text> extractRawOptionText(std::string_view optionLine, std::string_view label);
-
-// The pupil's answer between the doubled wraps of a rewritten line, converted to half
-// width and nothing else. Example: extractPupilAnswer("3//q((ｂ))", "(", ")") == "b".
-Text extractPupilAnswer(std::string_view rewrittenLine, std::string_view leftWrap,
-                        std::string_view rightWrap);
 
 // The question number printed on a question line: the half-width digits before its
 // first colon (ASCII or full width). Empty when the line has no colon or anything but

@@ -247,6 +247,12 @@ int runMark(const std::string& keyPath, const std::vector<std::string>& sheetPat
   for (const SheetResult& result : results) {
     if (result.status == SheetStatus::Marked) {
       say(std::cout, concatText(result.path.toText(), " ", scoreText(result.marks)));
+      // Questions that could not be marked are named, and the run does not pass as clean.
+      if (result.marks.count(Outcome::NotInKey) > 0) {
+        say(std::cerr, concatText(result.path.toText(), " ", texts::someNotInKey,
+                                  result.marks.notInKeyNumbers()));
+        status = kFound;
+      }
       continue;
     }
     if (result.status != SheetStatus::AlreadyReviewed) status = kFound;

@@ -75,7 +75,7 @@ bool cutPlainLine(std::string_view line, const Settings& settings, Text& madeKey
     madeKey = normalizeQuestion(cut.question);
     cut.key = madeKey;
   }
-  cut.answer = trimBlanksView(line.substr(lastLeft + 1, lastRight - lastLeft - 1));
+  cut.written = trimBlanksView(line.substr(lastLeft + 1, lastRight - lastLeft - 1));
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The marking engine's cut of an ordinary question line in place, without the copies
-// the general cut (cutQuestionLine, marking_rule.h) makes. For the engine only: where it
-// cuts a line at all, it gives exactly the general cut's parts, which a test holds it to.
+// the rule's usual reading (cutAtAnswerBracket, marking_rule.h) makes. For the engine
+// only: where it cuts a line at all, it gives exactly that reading, which a test holds
+// it to.
 #pragma once
 
 #include <string_view>
@@ -12,7 +13,7 @@ namespace drill {
 
 // A question line's parts as views into the line or into a text the cut made.
 struct QuestionCutView {
-  std::string_view number, question, key, answer;
+  std::string_view number, question, key, written;
 };
 
 // Whether the settings let a line be cut in place: one-byte wraps that no fold changes,
@@ -25,7 +26,7 @@ bool allowsPlainCut(const Settings& settings);
 // The key is a view into the line unless the question holds a lower-case letter; then
 // it is made into `madeKey`. False, with `cut` undefined, for any other line; the
 // settings must allow plain cuts.
-// Example: "12:q(B)" gives number "12", question "q", key "Q" (made), answer "B".
+// Example: "12:q(B)" gives number "12", question "q", key "Q" (made), written "B".
 bool cutPlainLine(std::string_view line, const Settings& settings, Text& madeKey,
                   QuestionCutView& cut);
 

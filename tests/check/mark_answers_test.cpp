@@ -299,6 +299,136 @@ TEST(MarkAnswers, GivesWhatTheRuleGives) {
   EXPECT_GT(exactBeatsFolded, 15);
 }
 
+// --- Sheets as pupils leave them -------------------------------------------------------
+
+// Every question counts, however the pupil typed: lines added around the questions are
+// passed over, the question is found with blanks at its ends and its blanks filled in,
+// and the letter is read where the pupil wrote it. The sheet's second question is
+// answered with C (wrong: 0 is under B) unless the case says otherwise.
+TEST(MarkAnswers, SheetsAsPupilsLeaveThem) {
+  const Text key = gbkLines({
+      "一年有几个季节?//4个//3个//5个//6个",
+      "水在几度结冰?//0//10//100//-10",
+      "被狗咬伤应在( )小时内注射疫苗//24//12//48//6",
+      "安全色中的（ ）表示提示//绿色//红色//黄色//蓝色",
+  });
+  const std::string first = "1:一年有几个季节?(A)", firstOptions = "A:4个  B:3个  C:5个  D:6个  ";
+  const std::string waterOptions = "A:10  B:0  C:100  D:-10  ";
+  const std::string dogOptions = "A:12  B:24  C:48  D:6  ";
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;  // UTF-8; the first question is put in front
+    const char *yours, *correct;     // the header's entries; both empty: all right
+    int right, total;
+    const char* pupilName = "";
+  };
+  const Case cases[] = {
+      {"as printed", {"2:水在几度结冰?(C)", waterOptions}, "2:C,", "2:B,", 1, 2},
+      {"a blank before the bracket", {"2:水在几度结冰? (C)", waterOptions}, "2:C,", "2:B,", 1, 2},
+      {"the brackets deleted", {"2:水在几度结冰?C", waterOptions}, "2:C,", "2:B,", 1, 2},
+      {"the closing bracket deleted", {"2:水在几度结冰?(C", waterOptions}, "2:C,", "2:B,", 1, 2},
+      {"full-width colon", {"2：水在几度结冰?(C)", waterOptions}, "2:C,", "2:B,", 1, 2},
+      {"full-width brackets and letter",
+       {"2:水在几度结冰?（ｃ）", waterOptions},
+       "2:C,",
+       "2:B,",
+       1,
+       2},
+      {"a letter with a label's dot", {"2:水在几度结冰?(B.)", waterOptions}, "", "", 2, 2},
+      {"a letter with a label's comma", {"2:水在几度结冰?(B、)", waterOptions}, "", "", 2, 2},
+      {"a letter with a full-width colon", {"2:水在几度结冰?(B：)", waterOptions}, "", "", 2, 2},
+      {"the text of the right option", {"2:水在几度结冰?(0)", waterOptions}, "", "", 2, 2},
+      {"the text of a wrong option", {"2:水在几度结冰?(100)", waterOptions}, "2:C,", "2:B,", 1, 2},
+      {"two letters: the one at the end",
+       {"2:水在几度结冰?(A)(C)", waterOptions},
+       "2:C,",
+       "2:B,",
+       1,
+       2},
+      {"the blank inside, right", {"2:被狗咬伤应在(B)小时内注射疫苗()", dogOptions}, "", "", 2, 2},
+      {"the blank inside, wrong",
+       {"2:被狗咬伤应在(C)小时内注射疫苗()", dogOptions},
+       "2:C,",
+       "2:B,",
+       1,
+       2},
+      {"the blank inside in full width with blanks",
+       {"2:被狗咬伤应在（ ｃ ）小时内注射疫苗()", dogOptions},
+       "2:C,",
+       "2:B,",
+       1,
+       2},
+      {"the blank inside and no bracket at the end",
+       {"2:被狗咬伤应在(C)小时内注射疫苗", dogOptions},
+       "2:C,",
+       "2:B,",
+       1,
+       2},
+      {"the last bracket filled too: it counts",
+       {"2:被狗咬伤应在(C)小时内注射疫苗(B)", dogOptions},
+       "",
+       "",
+       2,
+       2},
+      {"a key question with its own （ ）",
+       {"2:安全色中的（ ）表示提示(B)", "A:红色  B:绿色  C:黄色  D:蓝色  "},
+       "",
+       "",
+       2,
+       2},
+      {"its own （ ） filled in",
+       {"2:安全色中的（b）表示提示()", "A:红色  B:绿色  C:黄色  D:蓝色  "},
+       "",
+       "",
+       2,
+       2},
+      {"a question really not in the key",
+       {"2:地球是圆的吗?(A)", "A:是  B:不是  "},
+       "2:A,",
+       "2:?,",
+       1,
+       2},
+      {"a question not in the key, left empty",
+       {"2:地球是圆的吗?()", "A:是  B:不是  "},
+       "2:,",
+       "2:?,",
+       1,
+       2},
+  };
+  struct Added {
+    const char* name;
+    std::vector<std::string> before, between;  // lines the pupil added
+    const char* pupilName;
+  };
+  const Added added[] = {
+      {"nothing added", {}, {}, ""},
+      {"a name line", {"姓名:张三"}, {}, "张三"},
+      {"a name line with a full-width colon", {"姓名：张三", ""}, {}, "张三"},
+      {"a short line on top", {"张三 五(2)班"}, {}, "张三 五(2)班"},
+      {"an empty line on top", {""}, {}, ""},
+      {"a note between the questions", {}, {"我不会第二题"}, ""},
+      {"a note between a question and its options", {}, {}, ""},
+  };
+  for (const Added& extra : added) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << extra.name << ": " << c.name);
+      std::vector<std::string> lines = extra.before;
+      lines.insert(lines.end(), {first, firstOptions});
+      lines.insert(lines.end(), extra.between.begin(), extra.between.end());
+      lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+      if (&extra == &added[std::size(added) - 1]) lines.insert(lines.end() - 1, "(我猜的)");
+      const Text sheet = gbkLines(lines);
+      const SheetMarks marks = markAnswers(key, sheet, Settings());
+      EXPECT_EQ(marks.header,
+                *c.yours == '\0' ? allRightHeader() : wrongHeader(gbk(c.yours), gbk(c.correct)));
+      EXPECT_EQ(marks.count(Outcome::Right), c.right);
+      EXPECT_EQ(marks.total(), c.total);
+      EXPECT_EQ(marks.pupilName, gbk(extra.pupilName));
+      expectSameAsRule(marks, markAnswersByRule(key, sheet, Settings()));
+    }
+  }
+}
+
 // --- The header ------------------------------------------------------------------------
 
 TEST(ReviewHeader, BothFormsReadBackWhole) {
@@ -382,8 +512,10 @@ TEST(MarkAnswers, EachQuestionKeepsItsKeyLineAndTheChosenOption) {
   EXPECT_EQ(marks.count(Outcome::Right), 1);
   EXPECT_EQ(marks.count(Outcome::Wrong), 2);
   EXPECT_EQ(marks.count(Outcome::Blank), 1);
-  EXPECT_EQ(marks.inKey(), 4);  // the T of "得分1/4"
-  EXPECT_EQ(marks.header, wrongHeader("2:C,3:,5:E,", "2:B,3:C,5:B,"));
+  EXPECT_EQ(marks.inKey(), 4);
+  EXPECT_EQ(marks.total(), 5);  // the T of "得分1/5"
+  EXPECT_EQ(marks.notInKeyNumbers(), "4");
+  EXPECT_EQ(marks.header, wrongHeader("2:C,3:,4:A,5:E,", "2:B,3:C,4:?,5:B,"));
 }
 
 // A class is marked against one key indexed once: each sheet comes out as if it were
@@ -441,9 +573,9 @@ TEST(MarkAnswers, ALargeSheetIsMarkedInTwoHalvesInOrder) {
       outcome = letter[0] == 'b' ? Outcome::Right : (letter[0] ? Outcome::Wrong : Outcome::Blank);
     }
     expected.push_back(outcome);
-    if (outcome == Outcome::Wrong || outcome == Outcome::Blank) {
-      yours += n + ":" + letter + ",";
-      correct += n + ":B,";
+    if (outcome != Outcome::Right) {
+      yours += n + ":" + (letter[0] == 'b' ? std::string("B") : std::string(letter)) + ",";
+      correct += n + (outcome == Outcome::NotInKey ? ":?," : ":B,");
     }
   }
   const SheetMarks marks = markAnswers(key, sheet, Settings());

@@ -179,10 +179,11 @@ TEST(MarkSheet, PrependsTheReviewHeaderAndShowsTheScore) {
        "0/1",
        "",
        {"ｐＨ值小于7的溶液呈//酸性//碱性//中性//盐性"}},
+      // A question not in the key counts, and is listed with "?" for its right letter.
       {"no letter carried over from the question before",
        {"1:3+4=(B)", kOptions34, "2:中国人民政治协商会是().(C)", "A:甲  B:乙  C:丙  D:丁  "},
-       kAllRight,
-       "1/1",
+       wrongHeader("2:C,", "2:?,"),
+       "1/2",
        "2"},
       {"another version of the question is passed over",
        {"1:3+4=(B)", kOptions34, "2:鸦片战争开始于(C)", "A:1842年  B:1860年  C:1840年  D:1900年  "},
@@ -223,8 +224,8 @@ TEST(MarkSheet, PrependsTheReviewHeaderAndShowsTheScore) {
        {"3+4=", "3+4=//", "3+4=////6", "3+4=//7//6//8//9"}},
       {"fewer than four labels: only those are tried",
        {"1:3+4=(A)", "A:8  B:7  ", "2:3+4=(A)", "A:8  B:6  C:7  "},
-       wrongHeader("1:A,", "1:B,"),
-       "0/1",
+       wrongHeader("1:A,2:A,", "1:B,2:?,"),
+       "0/2",
        "2",
        kKey,
        {{Control::题标编辑框, "A:,B:"}}},
@@ -237,6 +238,14 @@ TEST(MarkSheet, PrependsTheReviewHeaderAndShowsTheScore) {
        {{Control::题库分隔符, "#"},
         {Control::左包裹答案符号, "["},
         {Control::右包裹答案符号, "]"}}},
+      // As pupils leave sheets: a name on top, the letter in the question's own blank.
+      {"a name on top and the letter in the question's blank",
+       {"姓名:张三", "", "1:3+4=(B)", kOptions34, "2:被狗咬伤应在( C )小时内注射疫苗()",
+        "A:12  B:24  C:48  D:6  "},
+       wrongHeader("2:C,", "2:B,"),
+       "1/2",
+       "",
+       {"3+4=//7//6//8//9", "被狗咬伤应在（ ）小时内注射疫苗//24//12//48//6"}},
       {"blanks around the letter",
        {"1:3+4=( b )", kOptions34, "2:3+4=(　　)", kOptions34, "3:3+4=(A B)", kOptions34},
        wrongHeader("2:,3:A B,", "2:B,3:B,"),
@@ -378,13 +387,13 @@ TEST(MarkSheet, QuestionsMissingFromTheKeyAreListed) {
   Click click(lines(kKey), sheet);
   click.run();
 
-  EXPECT_EQ(click.sheetNow(), wrongHeader("7:D,", "7:B,") + sheet);
+  EXPECT_EQ(click.sheetNow(), wrongHeader("2:A,5:A,7:D,", "2:?,5:?,7:B,") + sheet);
   ASSERT_EQ(click.platform.messages.size(), 1u);
   EXPECT_EQ(click.platform.messages[0].message, gbk("这些题目不在答案文件中,没有批改:2,5"));
   EXPECT_EQ(click.platform.messages[0].icon, MessageIcon::Information);
   // The sheet was marked: the box is no failure.
   EXPECT_EQ(click.platform.messages[0].title, gbk("核对答案"));
-  EXPECT_EQ(click.platform.texts[Control::提示编辑框], gbk("得分1/2"));
+  EXPECT_EQ(click.platform.texts[Control::提示编辑框], gbk("得分1/4"));
   EXPECT_EQ(click.platform.openedDocuments,
             std::vector<FileName>{FileName::fromNative(click.sheetPath)});
 }

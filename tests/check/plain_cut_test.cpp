@@ -1,5 +1,5 @@
 // The marking engine's in-place cut of an ordinary question line gives, wherever it cuts
-// a line at all, exactly the rule's cut (cutQuestionLine).
+// a line at all, exactly the rule's cut (cutAtAnswerBracket).
 #include "check/internal/plain_cut.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +21,11 @@ bool cutsLikeTheRule(std::string_view line, const Settings& settings) {
   Text made;
   QuestionCutView fast;
   if (!cutPlainLine(line, settings, made, fast)) return false;
-  const QuestionCut rule = cutQuestionLine(line, 1, settings);
+  const QuestionCut rule = cutAtAnswerBracket(line, 1, settings);
   EXPECT_EQ(fast.number, rule.number);
   EXPECT_EQ(fast.question, rule.question);
   EXPECT_EQ(fast.key, rule.key);
-  EXPECT_EQ(fast.answer, rule.answer);
+  EXPECT_EQ(fast.written, rule.written);
   return true;
 }
 

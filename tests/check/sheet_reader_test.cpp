@@ -68,25 +68,6 @@ TEST(RewriteQuestionLine, ReplacesTheNumberColonAndDoublesTheLastWraps) {
   }
 }
 
-TEST(ExtractQuestion, CutsBetweenSeparatorAndDoubledWrapInNormalForm) {
-  struct Case {
-    const char* name;
-    Text rewritten, separator, leftWrap, expected;
-  };
-  const Case cases[] = {
-      {"brackets inside the question", gbk("3//中国人民政治协商会是().((B))"), "//", "(",
-       gbk("中国人民政治协商会是().")},
-      {"letters upper-cased", "1//pH((B))", "//", "(", "PH"},
-      {"full-width lower-case letters", gbk("1//ｐｈ值((B))"), "//", "(", gbk("PH值")},
-      {"no separator: from the start", "3+4=((B))", "//", "(", "3+4="},
-      {"no doubled wrap", "1//q(B)", "//", "(", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(extractQuestion(c.rewritten, c.separator, c.leftWrap), c.expected);
-  }
-}
-
 TEST(ExtractOptionText, CutsUnderTheLabelInUpperCaseHalfWidth) {
   const Text line = gbk("A:权利机关  B:爱国统一战线组织  C:民间社团组织  D:政权组织形式  ");
   struct Case {
@@ -134,26 +115,6 @@ TEST(ExtractRawOptionText, CutsUnderTheLabelAsItStands) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(extractRawOptionText(c.line, c.label), c.expected);
-  }
-}
-
-TEST(ExtractPupilAnswer, CutsBetweenDoubledWrapsInHalfWidth) {
-  struct Case {
-    const char* name;
-    Text rewritten, leftWrap, rightWrap, expected;
-  };
-  const Case cases[] = {
-      {"letter", "3//q((B))", "(", ")", "B"},
-      {"lower case kept", "3//q((b))", "(", ")", "b"},
-      {"full width folded", gbk("3//q((Ｂ))"), "(", ")", "B"},
-      {"digits", "3//q((12))", "(", ")", "12"},
-      {"empty bracket", "3//q(())", "(", ")", ""},
-      {"brackets inside the question", "3//f(x)((C))", "(", ")", "C"},
-      {"no doubled wraps", "3//q(B)", "(", ")", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(extractPupilAnswer(c.rewritten, c.leftWrap, c.rightWrap), c.expected);
   }
 }
 
