@@ -14,6 +14,7 @@
 #include "core/side_by_side.h"
 #include "core/texts.h"
 #include "core/tuning.h"
+#include "generate/bank_report_rule.h"
 
 namespace drill {
 namespace {
@@ -30,6 +31,8 @@ std::string_view titleOf(BankFault fault) {
       return texts::reportConflictingAnswers;
     case BankFault::NoSeparator:
       return texts::reportNoSeparator;
+    case BankFault::AnswerBracket:
+      return texts::reportAnswerBracket;
   }
   return {};
 }
@@ -59,7 +62,7 @@ struct Asked {
 // What one walk over a run of a bank's lines finds: the line faults, and every
 // question's hash, sorted by hash.
 struct LineScan {
-  std::vector<int32_t> lines[4];
+  std::vector<int32_t> lines[kBankFindingKinds];
   std::vector<Asked> asked;
 };
 
@@ -73,6 +76,9 @@ LineScan scanLines(std::span<const std::string_view> lines, int32_t firstNumber,
   const size_t labelCount = static_cast<size_t>(listSize(settings.labels));
   reserveOnHugePages(scan.asked, lines.size());
   const std::hash<std::string_view> hash;
+  const Text left = normalizeQuestion(settings.leftWrap);
+  const Text right = normalizeQuestion(settings.rightWrap);
+  const Text letters = rule::answerLetters(settings);
 
   // The question, the answers a sheet shows, and one more field to tell whether there
   // are enough; the line is cut no further. Folded forms are made only for texts that
@@ -105,9 +111,13 @@ LineScan scanLines(std::span<const std::string_view> lines, int32_t firstNumber,
       add(BankFault::RepeatedAnswers, number);
     }
 
-    if (fieldCount >= 2) {
-      scan.asked.push_back({hash(foldedForm(fields[0], labelCount, normalizeQuestion)), number});
+    const std::string_view question = foldedForm(fields[0], labelCount, normalizeQuestion);
+    // Most questions hold no left wrap at all, which one search of its bytes tells.
+    if (!left.empty() && question.find(left) != std::string_view::npos &&
+        rule::holdsFoldedAnswerBracket(question, left, right, letters)) {
+      add(BankFault::AnswerBracket, number);
     }
+    if (fieldCount >= 2) scan.asked.push_back({hash(question), number});
   }
   std::sort(scan.asked.begin(), scan.asked.end(),
             [](const Asked& x, const Asked& y) { return x.question < y.question; });
@@ -149,10 +159,15 @@ void findConflicts(std::span<const std::string_view> lines, std::span<const int3
 }  // namespace
 
 bool BankFindings::clean() const {
-  for (const std::vector<int32_t>& found : lines) {
-    if (!found.empty()) return false;
+  for (const BankFault fault : {BankFault::TooFewAnswers, BankFault::RepeatedAnswers,
+                                BankFault::ConflictingAnswers, BankFault::NoSeparator}) {
+    if (!lines[static_cast<int>(fault)].empty()) return false;
   }
   return true;
+}
+
+bool BankFindings::nothingFound() const {
+  return clean() && lines[static_cast<int>(BankFault::AnswerBracket)].empty();
 }
 
 BankFindings findBankFaults(std::span<const std::string_view> lines, const Settings& settings) {
@@ -171,7 +186,7 @@ BankFindings findBankFaults(std::span<const std::string_view> lines, const Setti
 
   BankFindings findings;
   findings.questions = static_cast<int32_t>(lines.size());
-  for (int kind = 0; kind < 4; ++kind) {
+  for (int kind = 0; kind < kBankFindingKinds; ++kind) {
     for (LineScan& scan : scans) {
       std::vector<int32_t>& found = findings.lines[kind];
       found.insert(found.end(), scan.lines[kind].begin(), scan.lines[kind].end());
@@ -209,12 +224,12 @@ BankFindings findBankFaults(std::span<const std::string_view> lines, const Setti
 }
 
 Text formatBankReport(const BankFindings& findings) {
-  if (findings.clean()) {
+  if (findings.nothingFound()) {
     return concatText(texts::reportCleanStart, intToText(findings.questions),
                       texts::reportCleanEnd);
   }
   Text report;
-  for (int kind = 0; kind < 4; ++kind) {
+  for (int kind = 0; kind < kBankFindingKinds; ++kind) {
     const std::vector<int32_t>& found = findings.lines[kind];
     if (found.empty()) continue;
     report += concatText(titleOf(static_cast<BankFault>(kind)),

@@ -46,6 +46,8 @@ BankFindings findBankFaults(std::span<const std::string_view> lines, const Setti
     }
     if (repeated) add(BankFault::RepeatedAnswers, i);
 
+    if (holdsAnswerBracket(listItem(fields, 1), settings)) add(BankFault::AnswerBracket, i);
+
     if (listSize(fields) >= 2) {
       asked[i] = {true, normalizeQuestion(listItem(fields, 1)),
                   normalizeAnswer(listItem(fields, 2))};
@@ -62,6 +64,37 @@ BankFindings findBankFaults(std::span<const std::string_view> lines, const Setti
     }
   }
   return findings;
+}
+
+bool holdsAnswerBracket(std::string_view question, const Settings& settings) {
+  return holdsFoldedAnswerBracket(normalizeQuestion(question), normalizeQuestion(settings.leftWrap),
+                                  normalizeQuestion(settings.rightWrap), answerLetters(settings));
+}
+
+bool holdsFoldedAnswerBracket(std::string_view question, std::string_view left,
+                              std::string_view right, std::string_view letters) {
+  if (left.empty() || right.empty()) return false;
+  // Each left wrap in turn, with the first right wrap after it.
+  std::string_view rest = question;
+  for (;;) {
+    const int32_t open = findText(rest, left);
+    if (open < 1) return false;
+    rest.remove_prefix(static_cast<size_t>(open - 1) + left.size());
+    const int32_t close = findText(rest, right);
+    if (close < 1) return false;
+    const std::string_view inside = trimBlanksView(rest.substr(0, static_cast<size_t>(close - 1)));
+    if (inside.empty()) return true;
+    if (inside.size() == 1 && letters.find(inside[0]) != std::string_view::npos) return true;
+  }
+}
+
+Text answerLetters(const Settings& settings) {
+  Text letters;
+  for (const Text& label : settings.labels.items()) {
+    const Text folded = normalizeQuestion(label);
+    if (!folded.empty() && folded[0] >= 'A' && folded[0] <= 'Z') letters += folded[0];
+  }
+  return letters;
 }
 
 }  // namespace drill::rule

@@ -18,10 +18,26 @@ namespace drill::rule {
 // - TooFewAnswers: it splits into fewer fields than the labels and the question;
 // - RepeatedAnswers: two of the answers a sheet shows (the first L) are equal once
 //   folded as the marking folds answers (normalizeAnswer);
+// - AnswerBracket: its question (field 1) holds an answer bracket (holdsAnswerBracket);
 // then, over the lines with a question and an answer:
 // - ConflictingAnswers: another line asks the same question, folded as the marking
 //   folds questions (normalizeQuestion), with another folded correct answer.
 // Example: {"q//a//b//c//d", "Q//b//a//c//d"} gives ConflictingAnswers {1, 2}.
 BankFindings findBankFaults(std::span<const std::string_view> lines, const Settings& settings);
+
+// Whether `question` holds a bracket a pupil may write the answer in: the left wrap, then
+// nothing but blanks or the letter of a label ("A" of "A:"), then the right wrap. The
+// question, the wraps and the labels are folded as the marking folds questions
+// (normalizeQuestion), so that half and full width and letter case count alike. Empty
+// wraps make no bracket. Examples, under the default settings: "安全色中的（ ）表示提示"
+// and "选(b)还是" hold one; "(20-8)÷4=", "f(x)=2x" and "(AB)" do not.
+bool holdsAnswerBracket(std::string_view question, const Settings& settings);
+
+// The same for a question already folded, the folded wraps, and the labels' letters
+// folded (answerLetters).
+bool holdsFoldedAnswerBracket(std::string_view question, std::string_view left,
+                              std::string_view right, std::string_view letters);
+// The labels' first characters that are ASCII letters, folded: "ABCD" for "A:,B:,C:,D:".
+Text answerLetters(const Settings& settings);
 
 }  // namespace drill::rule

@@ -20,18 +20,31 @@ using ::drill::testing::gbk;
 using Numbers = std::vector<int32_t>;
 
 struct Expected {
-  Numbers tooFew = {}, repeated = {}, conflicting = {}, noSeparator = {};
+  Numbers tooFew = {}, repeated = {}, conflicting = {}, noSeparator = {}, bracket = {};
 };
 
+BankFindings findingsOf(const Expected& expected, int32_t questions) {
+  BankFindings findings;
+  findings.questions = questions;
+  findings.lines[static_cast<int>(BankFault::TooFewAnswers)] = expected.tooFew;
+  findings.lines[static_cast<int>(BankFault::RepeatedAnswers)] = expected.repeated;
+  findings.lines[static_cast<int>(BankFault::ConflictingAnswers)] = expected.conflicting;
+  findings.lines[static_cast<int>(BankFault::NoSeparator)] = expected.noSeparator;
+  findings.lines[static_cast<int>(BankFault::AnswerBracket)] = expected.bracket;
+  return findings;
+}
+
 void expectFindings(const BankFindings& found, const Expected& expected, int32_t questions) {
+  const BankFindings want = findingsOf(expected, questions);
   EXPECT_EQ(found.questions, questions);
-  EXPECT_EQ(found.lines[static_cast<int>(BankFault::TooFewAnswers)], expected.tooFew);
-  EXPECT_EQ(found.lines[static_cast<int>(BankFault::RepeatedAnswers)], expected.repeated);
-  EXPECT_EQ(found.lines[static_cast<int>(BankFault::ConflictingAnswers)], expected.conflicting);
-  EXPECT_EQ(found.lines[static_cast<int>(BankFault::NoSeparator)], expected.noSeparator);
-  const bool none = expected.tooFew.empty() && expected.repeated.empty() &&
-                    expected.conflicting.empty() && expected.noSeparator.empty();
-  EXPECT_EQ(found.clean(), none);
+  for (int kind = 0; kind < kBankFindingKinds; ++kind) {
+    EXPECT_EQ(found.lines[kind], want.lines[kind]) << "kind " << kind;
+  }
+  // A bracket is a note: the bank is still clean.
+  const bool faultless = expected.tooFew.empty() && expected.repeated.empty() &&
+                         expected.conflicting.empty() && expected.noSeparator.empty();
+  EXPECT_EQ(found.clean(), faultless);
+  EXPECT_EQ(found.nothingFound(), faultless && expected.bracket.empty());
 }
 
 TEST(FindBankFaults, FindsEachKindOfFault) {
@@ -69,6 +82,21 @@ TEST(FindBankFaults, FindsEachKindOfFault) {
        {"q//a//b//c", "", "r//a//a//b//c", "q//x//a//b//c", "no separator"},
        {.tooFew = {1}, .repeated = {3}, .conflicting = {1, 4}, .noSeparator = {2, 5}}},
       {"an empty bank", {}, {}},
+      {"answer brackets in the question, half and full width",
+       {"被狗咬伤,应在( )小时内注射//24//12//48//72",
+        "安全色中的（　）表示提示//绿色//红色//黄色//蓝色", "选(A)还是(b)//a//b//c//d",
+        "选（ｃ）//a//b//c//d", "()//a//b//c//d"},
+       {.bracket = {1, 2, 3, 4, 5}}},
+      {"brackets that hold more than a label's letter",
+       {"(20-8)÷4=//3//18//12//5", "f(x)=2x+1,f(1)=//3//2//1//0", "(AB)//a//b//c//d",
+        "水烧开(沸腾)的温度//100//0//50//200", "(E)//a//b//c//d"},
+       {}},
+      {"a bracket not closed, or closed first",
+       {"( //a//b//c//d", ") (//a//b//c//d", "(x)(//a//b//c//d"},
+       {}},
+      {"the bracket of the question only, on any line with a separator",
+       {"q//( )//b//c//d", "q( )//a", "no separator ( )"},
+       {.tooFew = {2}, .noSeparator = {3}, .bracket = {2}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -116,7 +144,7 @@ TEST(FindBankFaults, FindsWhatTheRuleFinds) {
   Tuning low;
   low.bankLinesForTwoHalves = 16;
   const ScopedTuning lowered(low);
-  const Text questions[] = {"q", "Q", gbk("ｑ"), "r", "", gbk("旻")};
+  const Text questions[] = {"q", "Q( )", gbk("ｑ（Ａ）"), "r(b)", "", gbk("旻(")};
   const Text answers[] = {"a", "A", gbk("Ａ"), "b", "", gbk("以上都对")};
   const Text separators[] = {"//", "//", "//", "F", "/", ""};
   for (const size_t size : {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{40}}) {
@@ -140,6 +168,7 @@ TEST(FindBankFaults, FindsWhatTheRuleFinds) {
           Settings settings;
           settings.labels = splitText(labels, ",");
           settings.separator = separator;
+          settings.rightWrap = separator[0] == 'F' ? "" : ")";
           const BankFindings fast = findBankFaults(lines, settings);
           const BankFindings plain = rule::findBankFaults(lines, settings);
           EXPECT_EQ(fast.questions, plain.questions);
@@ -174,6 +203,52 @@ TEST(FindBankFaults, FollowsTheSettings) {
   expectFindings(findBankFaults(trail, letterF), {.noSeparator = {2}}, 2);
 }
 
+// Which brackets count under which settings: the wraps in either width, blanks of either
+// width, a label's letter in either case and width.
+TEST(HoldsAnswerBracket, FollowsTheWrapsAndTheLabels) {
+  struct Case {
+    const char* question;  // UTF-8
+    const char* left;
+    const char* right;
+    const char* labels;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"应在( )小时内", "(", ")", "A:,B:,C:,D:", true},
+      {"应在（ ）小时内", "(", ")", "A:,B:,C:,D:", true},
+      {"应在( )小时内", "（", "）", "A:,B:,C:,D:", true},
+      {"应在(\t　)小时内", "(", ")", "A:,B:,C:,D:", true},
+      {"选(Ｄ)", "(", ")", "A:,B:,C:,D:", true},
+      {"选(d)", "(", ")", "A:,B:,C:,D:", true},
+      {"选(D)", "(", ")", "A:,B:", false},
+      {"选(甲)", "(", ")", "甲:,乙:", false},
+      {"选( )", "(", ")", "甲:,乙:", true},
+      {"选[ ]", "[", "]", "A:,B:", true},
+      {"选( )", "[", "]", "A:,B:", false},
+      {"选[[B]]", "[[", "]]", "A:,B:", true},
+      {"选( )", "", "", "A:,B:", false},
+      {"选( )", "(", "", "A:,B:", false},
+      {"(20-8)÷4=", "(", ")", "A:,B:,C:,D:", false},
+      {"(A B)", "(", ")", "A:,B:,C:,D:", false},
+      {"(沸腾)然后( )", "(", ")", "A:,B:,C:,D:", true},
+      {"((x) )", "(", ")", "A:,B:,C:,D:", false},
+      {"(( ))", "(", ")", "A:,B:,C:,D:", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.question << " " << c.left << c.right << " " << c.labels);
+    Settings settings;
+    settings.leftWrap = gbk(c.left);
+    settings.rightWrap = gbk(c.right);
+    settings.labels = splitText(gbk(c.labels), ",");
+    EXPECT_EQ(rule::holdsAnswerBracket(gbk(c.question), settings), c.holds);
+    // The engine finds the same through the report.
+    const Text line = gbk(c.question) + "//a";
+    const std::string_view lines[] = {line};
+    EXPECT_EQ(findBankFaults(lines, settings).lines[static_cast<int>(BankFault::AnswerBracket)],
+              c.holds ? Numbers{1} : Numbers{});
+  }
+}
+
 TEST(FormatBankReport, ListsEachKindWithItsCountAndLines) {
   struct Case {
     const char* what;
@@ -186,12 +261,17 @@ TEST(FormatBankReport, ListsEachKindWithItsCountAndLines) {
       {"clean and empty", {}, 0, "题库共0题,未发现问题."},
       {"one kind", {.tooFew = {3, 7}}, 10, "答案少于题标数,生成时跳过:2行,第3,7行\r\n"},
       {"every kind, in order",
-       {.tooFew = {1}, .repeated = {2}, .conflicting = {3, 4}, .noSeparator = {5}},
-       5,
+       {.tooFew = {1}, .repeated = {2}, .conflicting = {3, 4}, .noSeparator = {5}, .bracket = {6}},
+       6,
        "答案少于题标数,生成时跳过:1行,第1行\r\n"
        "选项不计大小写和全半角时相同,容易混淆:1行,第2行\r\n"
        "题目重复而正确答案不同:2行,第3,4行\r\n"
-       "空行或没有分隔符:1行,第5行\r\n"},
+       "空行或没有分隔符:1行,第5行\r\n"
+       "题目中有括号,学生可能把答案写在里面:1行,第6行\r\n"},
+      {"a note alone is listed, not called clean",
+       {.bracket = {2, 9}},
+       9,
+       "题目中有括号,学生可能把答案写在里面:2行,第2,9行\r\n"},
       {"ten lines are listed whole",
        {.noSeparator = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
        10,
@@ -203,13 +283,7 @@ TEST(FormatBankReport, ListsEachKindWithItsCountAndLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    BankFindings findings;
-    findings.questions = c.questions;
-    findings.lines[static_cast<int>(BankFault::TooFewAnswers)] = c.findings.tooFew;
-    findings.lines[static_cast<int>(BankFault::RepeatedAnswers)] = c.findings.repeated;
-    findings.lines[static_cast<int>(BankFault::ConflictingAnswers)] = c.findings.conflicting;
-    findings.lines[static_cast<int>(BankFault::NoSeparator)] = c.findings.noSeparator;
-    EXPECT_EQ(formatBankReport(findings), gbk(c.report));
+    EXPECT_EQ(formatBankReport(findingsOf(c.findings, c.questions)), gbk(c.report));
   }
 }
 
