@@ -89,11 +89,15 @@ bool isNumberedLine(std::string_view line) {
 
 QuestionWalk::QuestionWalk(std::string_view text, const Settings& settings, size_t from)
     : text_(text), at_(from), anyLabel_(listSize(settings.labels) > 0) {
-  if (anyLabel_) firstLabel_ = normalizeAnswer(settings.labels.items()[0]);
+  if (!anyLabel_) return;
+  rawFirstLabel_ = settings.labels.items()[0];
+  firstLabel_ = normalizeAnswer(rawFirstLabel_);
 }
 
 bool QuestionWalk::isOptionLine(std::string_view line) const {
   if (!anyLabel_) return !isNumberedLine(line);
+  // The usual option line starts with the label as it is set.
+  if (line.starts_with(rawFirstLabel_)) return true;
   // The line folded character by character, only as far as the label goes.
   const std::string_view label = firstLabel_;
   size_t pos = 0, matched = 0;

@@ -48,7 +48,7 @@ class QuestionWalk {
   std::string_view text_;
   size_t at_;
   bool anyLabel_;
-  Text firstLabel_;  // folded
+  Text rawFirstLabel_, firstLabel_;  // as set, and folded
 };
 
 // The pupil's name from a line before the first question: a line "姓名:<name>" (either
