@@ -35,18 +35,28 @@ bool endsWide(std::string_view text) {
 }  // namespace
 
 std::string_view trimmed(std::string_view text) {
-  // A walk from the start: a blank at the end may be the trail byte of the character
-  // before it, which only the walk tells.
-  size_t begin = text.size(), end = 0;
-  for (size_t pos = 0; pos < text.size();) {
-    const Glyph g = glyphAt(text, pos);
-    if (!isBlank(g.ascii)) {
-      begin = std::min(begin, pos);
-      end = pos + g.size;
-    }
-    pos += g.size;
+  const size_t begin = skipBlanks(text, 0);
+  size_t end = text.size();
+  // Spaces and tabs at the end are taken off from the back: one is a blank when the
+  // bytes >= 0x80 right before it pair up, and not the trail byte of a character.
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) {
+    size_t run = 0;
+    while (end - 1 - run > begin && static_cast<unsigned char>(text[end - 2 - run]) >= 0x80) ++run;
+    if (run % 2 != 0) break;
+    --end;
   }
-  return begin < end ? text.substr(begin, end - begin) : std::string_view();
+  if (end - begin < 2 || text[end - 1] != kFullWidthBlank[1]) {
+    return text.substr(begin, end - begin);
+  }
+  // An ideographic space at the end: a walk from the start tells its bytes from the
+  // trail of a character before them.
+  size_t last = begin;
+  for (size_t pos = begin; pos < end;) {
+    const Glyph g = glyphAt(text, pos);
+    pos += g.size;
+    if (!isBlank(g.ascii)) last = pos;
+  }
+  return text.substr(begin, last - begin);
 }
 
 size_t skipBlanks(std::string_view text, size_t pos) {
@@ -239,7 +249,10 @@ void takeDrafts(std::span<Draft> drafts, const Settings& settings, ConvertedBank
     }
     const size_t start = bank.lines.size();
     bank.lines += fields[0];
-    for (size_t i = 1; i < fields.size(); ++i) bank.lines += concatText(separator, fields[i]);
+    for (size_t i = 1; i < fields.size(); ++i) {
+      bank.lines += separator;
+      bank.lines += fields[i];
+    }
     // The line must split back into exactly these fields, under the window's separator:
     // a field holding it, or ending in its first bytes, would move the answers.
     const std::string_view line = std::string_view(bank.lines).substr(start);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/reading.h"
 #include "core/encoding.h"
 #include "core/text_file.h"
 #include "core/texts.h"
@@ -340,6 +341,33 @@ TEST(FormatConvertReport, SaysTheFormatTheCountAndTheLines) {
             "题号不连续,前面缺题:1行,第7行\r\n"
             "选项用字母指代其他选项,打乱后意思会变:1行,第3行\r\n");
   EXPECT_EQ(formatConvertReport(ConvertedBank()), "");
+}
+
+// The converter's trim walks only the ends, and must cut exactly where core's walk does:
+// a blank right after a lead byte is that character's trail.
+TEST(Trimmed, CutsWhereTrimBlanksViewCuts) {
+  const std::string_view texts[] = {
+      "",
+      " ",
+      "\t a b \t",
+      "\xD6\xD0 ",
+      "\xFF ",
+      "a\xFF ",
+      "\xFF\xFF ",
+      "\xA1\xA1",
+      "a\xA1\xA1",
+      "\xB0\xA1\xA1",
+      "\xB0\xA1\xA1\xA1",
+      "\xA1\xA1"
+      "a\xA1\xA1 ",
+      "\x81\x42 ",
+      "\xA1",
+      " \xA1\xA1 \t",
+  };
+  for (const std::string_view text : texts) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(text)));
+    EXPECT_EQ(convert::trimmed(text), trimBlanksView(text));
+  }
 }
 
 TEST(ConvertedFileBytes, KeepsCodePage936UnlessACharacterDoesNotFit) {
