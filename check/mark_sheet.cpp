@@ -48,13 +48,7 @@ void finishOneSheet(Platform& platform, const SheetResult& result) {
       break;
   }
   if (marks.count(Outcome::NotInKey) > 0) {
-    Text numbers;
-    for (const QuestionMark& mark : marks.questions) {
-      if (mark.outcome != Outcome::NotInKey) continue;
-      if (!numbers.empty()) numbers += ",";
-      numbers += mark.number;
-    }
-    platform.messageBox(concatText(texts::someNotInKey, numbers), texts::markTitle,
+    platform.messageBox(concatText(texts::someNotInKey, marks.notInKeyNumbers()), texts::markTitle,
                         MessageIcon::Information, MessageButtons::Ok, Modality::System);
   }
   platform.setControlText(Control::提示编辑框, scoreText(marks));
