@@ -159,18 +159,37 @@ TEST(ConvertBank, ReadsSpreadsheets) {
   expectConverted(cases, BankFormat::Spreadsheet);
 }
 
-// Excel's "Unicode 文本" save: UTF-16 LE after its mark, tab-separated, read through the
-// same decoding as every file.
-TEST(ConvertBank, ReadsExcelUnicodeText) {
-  const Text sheet = gbkLines(
+// A file in every encoding the program reads, through the same decoding as every file:
+// Excel's "Unicode 文本" save is UTF-16 LE after its mark, tab-separated.
+TEST(ConvertBank, ReadsFilesInEveryEncoding) {
+  // A character code page 936 lacks (𠮷) is kept through the conversion.
+  const Text wide =
+      utf8ToInner("题目,选项A,选项B,选项C,选项D,答案\r\n𠮷字怎么读,jí,zhú,gé,lì,A\r\n");
+  const Text unicodeText = gbkLines(
       {"题目\t选项A\t选项B\t选项C\t选项D\t答案", "\"一年有\t几个季节\"\t3个\t4个\t5个\t6个\tB"});
-  const Bytes bytes =
-      concatText(byteOrderMark(Encoding::Utf16Le), encodeText(sheet, Encoding::Utf16Le));
-  const TextFile file = TextFile::fromBytes(bytes);
-  ASSERT_EQ(file.encoding(), Encoding::Utf16Le);
-  const ConvertedBank bank = convertBank(file.text(), Settings());
-  EXPECT_EQ(bank.format, BankFormat::Spreadsheet);
-  EXPECT_EQ(cp936ToUtf8(bank.lines), "一年有\t几个季节//4个//3个//5个//6个\r\n");
+  struct EncodingCase {
+    Encoding encoding;
+    Text sheet;
+    const char* expected;  // UTF-8
+  };
+  const EncodingCase cases[] = {
+      {Encoding::Utf16Le, unicodeText, "一年有\t几个季节//4个//3个//5个//6个\r\n"},
+      {Encoding::Utf16Be, unicodeText, "一年有\t几个季节//4个//3个//5个//6个\r\n"},
+      {Encoding::Utf8Bom, wide, "𠮷字怎么读//jí//zhú//gé//lì\r\n"},
+      {Encoding::Utf8, wide, "𠮷字怎么读//jí//zhú//gé//lì\r\n"},
+      {Encoding::Cp936, unicodeText, "一年有\t几个季节//4个//3个//5个//6个\r\n"},
+  };
+  for (const EncodingCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.encoding));
+    const Bytes bytes = concatText(
+        byteOrderMark(c.encoding),
+        c.encoding == Encoding::Cp936 ? Bytes(c.sheet) : encodeText(c.sheet, c.encoding));
+    const TextFile file = TextFile::fromBytes(bytes);
+    ASSERT_EQ(file.encoding(), c.encoding);
+    const ConvertedBank bank = convertBank(file.text(), Settings());
+    EXPECT_EQ(bank.format, BankFormat::Spreadsheet);
+    EXPECT_EQ(innerToUtf8(bank.lines), c.expected);
+  }
 }
 
 TEST(ConvertBank, ReadsAiken) {
