@@ -296,6 +296,7 @@ std::vector<Draft> readNumberedPaper(std::span<const std::string_view> lines, Co
   size_t pending = 0;  // the first draft a coming answer block is for
   NumberSet seen;
   int64_t lastNumber = 0;
+  int64_t partEnd = 0;  // the last number of the part before, which the next may go on from
 
   auto finishQuestion = [&] {
     if (current) takeBracketAnswer(drafts[*current]);
@@ -311,6 +312,7 @@ std::vector<Draft> readNumberedPaper(std::span<const std::string_view> lines, Co
       block.reset();
     }
     seen.clear();
+    if (lastNumber > 0) partEnd = lastNumber;
     lastNumber = 0;
   };
 
@@ -364,7 +366,10 @@ std::vector<Draft> readNumberedPaper(std::span<const std::string_view> lines, Co
       if (seen.contains(mark->number)) {
         draft.skip = SkipReason::NumberRepeated;
       } else {
-        if (lastNumber > 0 && mark->number > lastNumber + 1) {
+        // A part starts at 1 or goes on from the part before.
+        const bool gap = lastNumber > 0 ? mark->number > lastNumber + 1
+                                        : mark->number > 1 && mark->number != partEnd + 1;
+        if (gap) {
           bank.skipped.push_back({lineNumber, SkipReason::NumberMissing});
         }
         seen.insert(mark->number);
