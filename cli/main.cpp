@@ -161,7 +161,19 @@ struct SettingOptions {
 // sheet that cannot be written on standard error, the progress in between.
 class TerminalRunReport : public SheetRunListener {
  public:
-  explicit TerminalRunReport(size_t sheets) : progress_(texts::cliProgressSheets, sheets) {}
+  TerminalRunReport(size_t sheets, bool overwrite)
+      : progress_(texts::cliProgressSheets, sheets), overwrite_(overwrite) {}
+
+  // Sheets with a pupil's work are replaced only with --overwrite; else they are named.
+  bool replaceSheetsWithWork(std::span<const FileName> sheets) override {
+    if (overwrite_) return true;
+    say(std::cerr, texts::cliKeptWork);
+    for (const FileName& sheet : sheets) say(std::cerr, sheet.toText());
+    return false;
+  }
+  void sheetUnreadable(const FileName& path, const std::error_code& error) override {
+    sayFileError(texts::cannotCheckSheet, path, error);
+  }
 
   void linesLeftOut(int32_t, std::span<const std::string_view> lines) override {
     progress_.clear();
@@ -184,6 +196,7 @@ class TerminalRunReport : public SheetRunListener {
 
  private:
   Progress progress_;
+  bool overwrite_;
   bool linesLeftOut_ = false;
 };
 
@@ -197,7 +210,7 @@ std::filesystem::path systemPath(const std::string& utf8) {
 }
 
 int runGenerate(const std::string& bankPath, const std::string& outFolder,
-                std::optional<uint32_t> seed, const SettingOptions& options) {
+                std::optional<uint32_t> seed, bool overwrite, const SettingOptions& options) {
   const FileName bankName = FileName::fromNative(bankPath);
   FileResult<TextFile> bank = readTextFile(bankName);
   if (!bank) {
@@ -219,7 +232,7 @@ int runGenerate(const std::string& bankPath, const std::string& outFolder,
   RandomSource random([tick] { return tick; });
 
   const Settings settings = options.settings();
-  TerminalRunReport report(static_cast<size_t>(settings.sheetCount));
+  TerminalRunReport report(static_cast<size_t>(settings.sheetCount), overwrite);
   if (writeSheetRun(bank.value(), settings, random, folder, report) != RunEnd::Done) {
     return kFound;
   }
@@ -334,6 +347,8 @@ int run(int argc, char** argv) {
   generate->add_option("BANK", bankPath, "题库文件");
   generate->add_option("--out", outFolder, "写入习题的文件夹, 没有时建立")->capture_default_str();
   generate->add_option("--seed", seedText, "随机种子; 同一题库、设置和种子生成同样的习题");
+  bool overwrite = false;
+  generate->add_flag("--overwrite", overwrite, "替换已有学生答案或批阅结果的习题");
   options.addTo(*generate, true);
 
   std::string keyPath;
@@ -381,7 +396,7 @@ int run(int argc, char** argv) {
         return kUsage;
       }
     }
-    return runGenerate(bankPath, outFolder, seed, options);
+    return runGenerate(bankPath, outFolder, seed, overwrite, options);
   }
   if (mark->parsed()) {
     if (keyPath.empty()) return missing("KEY");

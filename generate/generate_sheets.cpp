@@ -19,8 +19,8 @@ void generateSheets(Platform& platform, PickedFolder& folder, GenerationState& s
   }
 
   WindowRunReport report(platform);
-  // Its end needs no word of its own: a failed sheet has shown its message, and the
-  // status box shows the last sheet written.
+  // How the run ended has been told by the report: the status box shows the last sheet
+  // written or why none was, and a failure has shown its message.
   writeSheetRun(state.bank, readSettings(platform), random, folder.folder(), report);
 }
 

@@ -19,8 +19,9 @@ struct GenerationState {
 // Shows the import report in 样本编辑框.
 void importQuestionBank(Platform& platform, PickedFolder& folder, GenerationState& state);
 
-// 生成习题: writes the requested number of sheets into folder.folder(), importing first
-// when the bank is empty.
+// 生成习题: writes the requested number of sheets into folder.folder() (writeSheetRun,
+// told in the window by WindowRunReport: sheets holding a pupil's work are replaced only
+// after the teacher's 是), importing first when the bank is empty.
 void generateSheets(Platform& platform, PickedFolder& folder, GenerationState& state,
                     RandomSource& random);
 

@@ -183,6 +183,39 @@ TEST(Cli, ExitCodesAndHelp) {
   }
 }
 
+// A sheet a pupil has answered, or one marked, is not replaced without --overwrite: the
+// run names it, writes nothing and ends with 1. A fresh sheet is replaced as ever.
+TEST(Cli, SheetsWithAPupilsWorkAreReplacedOnlyWithOverwrite) {
+  TempFolder folder;
+  writeBytes(folder.path() / "bank.txt", gbk("1+1=//2//3//4//5\r\n"));
+  const std::filesystem::path first = folder.path() / "打乱的习题[1].txt";
+  const std::filesystem::path second = folder.path() / "打乱的习题[2].txt";
+  const std::vector<std::string> generate = {
+      "generate", folder.file("bank.txt"), "--seed", "7", "--sheets", "2",
+      "--out",    folder.path().string()};
+  ASSERT_EQ(runCli(generate).status, 0);
+  const std::string fresh = readBytes(second);
+  ASSERT_EQ(runCli(generate).status, 0) << "fresh sheets are replaced without a word";
+
+  const std::string answered = gbk("1:1+1=(b)\r\nA:3  B:2  C:4  D:5  \r\n");
+  writeBytes(first, answered);
+  const CliRun refused = runCli(generate);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("这些习题已有学生的答案"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find(first.string()), std::string::npos) << refused.err;
+  EXPECT_EQ(refused.err.find(second.string()), std::string::npos) << refused.err;
+  EXPECT_EQ(refused.out.find("已写入"), std::string::npos) << refused.out;
+  EXPECT_EQ(readBytes(first), answered);
+  EXPECT_EQ(readBytes(second), fresh);
+
+  std::vector<std::string> overwrite = generate;
+  overwrite.push_back("--overwrite");
+  const CliRun replaced = runCli(overwrite);
+  EXPECT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_NE(readBytes(first), answered);
+  EXPECT_EQ(readBytes(first).substr(0, 2), "1:");
+}
+
 // --out names a folder that does not exist yet: it is made with its parents. A file
 // standing where the folder should be is reported, and nothing is written.
 TEST(Cli, TheOutFolderIsMadeWithItsParents) {

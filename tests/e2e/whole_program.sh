@@ -12,7 +12,8 @@
 #      the answered sheet, byte for byte, the sheet opened and its score in the status
 #      box.
 #   3. The same sheet marked again: the file unchanged, "此文件已阅" in the status box.
-#   4. Three new sheets answered (blanks around letters among them) and picked at once
+#   4. Three new sheets (the run asks before replacing the answered sheet 1, and is
+#      answered 是) answered (blanks around letters among them) and picked at once
 #      in the sheet dialog, with a reviewed sheet: each marked with its exact header, the
 #      reviewed one unchanged, no sheet opened but the class summary beside them,
 #      "已批阅3份" in the status box.
@@ -278,10 +279,17 @@ echo "3. marked again: unchanged, status \"$box_text\""
 
 # === 4. Three sheets and a reviewed one picked at once ===
 # The last pick was sheet 1, so the new sheets land beside it, replacing sheet 1 and 2.
+# Sheet 1 holds the pupil's marked answers: the run asks once, and 是 (Return, the
+# default button) replaces it.
 cp "$sheet1" "$scratch/reviewed.txt"
 set_box 生成数编辑框 3
 set_box 抽提数编辑框 5
 click 生成习题
+await_window '^生成习题$'
+replace_box=$window_id
+import -window root "$artifacts/replace_answered_sheet.png" || fail "screenshot failed"
+xdotool key Return
+poll "replace box closed" window_gone '^生成习题$' "$replace_box"
 poll "three sheets opened" opened_at_least 7
 class_kinds=(
   "right blanks-around-right full-width-blanks-right lower-right full-width-right"

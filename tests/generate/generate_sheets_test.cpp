@@ -1,6 +1,7 @@
 // 生成习题: the sheet count, the import on an empty bank, the draw count, where the
 // sheets go, and how the run ends.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -177,7 +178,9 @@ TEST(GenerateSheets, AnUnwritableSheetEndsTheRunWithOneMessage) {
   run.state.bank = TextFile::fromText(bankText(3));
   run.platform.texts[Control::生成数编辑框] = "3";
   run.platform.texts[Control::抽提数编辑框] = "3";
-  std::filesystem::create_directory(run.sheetPath(2));
+  // An old sheet of no pupil's work that may not be written.
+  writeBytes(run.sheetPath(2), "old");
+  ::chmod(run.sheetPath(2).c_str(), 0444);
 
   run.generate();
 
@@ -234,6 +237,38 @@ TEST(GenerateSheets, SheetsGoIntoThePickedFolder) {
   run.generate();
   EXPECT_EQ(run.platform.openedDocuments, (std::vector<FileName>{expected, expected}));
   EXPECT_FALSE(std::filesystem::exists(run.sheetPath(1)));
+}
+
+// The teacher's second click into a folder where a pupil has answered sheet 1: one
+// question for the run; 否 keeps every file as it was, 是 makes the run as before.
+TEST(GenerateSheets, ASecondClickAsksBeforeReplacingAnAnsweredSheet) {
+  Generation run;
+  run.state.bank = TextFile::fromText(bankText(3));
+  run.platform.texts[Control::生成数编辑框] = "2";
+  run.platform.texts[Control::抽提数编辑框] = "3";
+  run.generate();
+  ASSERT_TRUE(run.platform.messages.empty());
+  std::string answered = readBytes(run.sheetPath(1));
+  answered.replace(answered.find("()"), 2, "(C)");
+  writeBytes(run.sheetPath(1), answered);
+  const std::string second = readBytes(run.sheetPath(2));
+
+  run.platform.messageAnswers = {MessageAnswer::No};
+  run.generate();
+  ASSERT_EQ(run.platform.messages.size(), 1u);
+  EXPECT_EQ(run.platform.messages[0].title, gbk("生成习题"));
+  EXPECT_EQ(run.platform.messages[0].message.rfind(gbk("这些习题已有学生的答案"), 0), 0u);
+  EXPECT_EQ(readBytes(run.sheetPath(1)), answered);
+  EXPECT_EQ(readBytes(run.sheetPath(2)), second);
+  EXPECT_EQ(run.platform.openedDocuments.size(), 2u);  // only the first click's
+  EXPECT_EQ(run.platform.texts[Control::提示编辑框], gbk("未生成:习题已有学生的答案"));
+
+  run.platform.messageAnswers = {MessageAnswer::Yes};
+  run.generate();
+  EXPECT_EQ(run.platform.messages.size(), 2u);
+  EXPECT_EQ(readBytes(run.sheetPath(1)).find("(C)"), std::string::npos);
+  EXPECT_EQ(run.platform.openedDocuments.size(), 4u);
+  EXPECT_EQ(run.platform.texts[Control::提示编辑框], gbk("生成完毕2"));
 }
 
 }  // namespace

@@ -96,17 +96,16 @@ TEST(SheetRun, CountFaults) {
   }
 }
 
-// Whether a file of the sheet's name exists afterwards says nothing: a folder of that
-// name exists, and an old read-only sheet too. Only the write itself counts.
+// Whether a file of the sheet's name exists afterwards says nothing: an old read-only
+// sheet does. Only the write itself counts.
 TEST(SheetRun, AFailedWriteIsReportedWithTheFileAndTheReason) {
-  enum class Obstacle { kFolderOfThatName, kReadOnlyOldSheet, kFolderRemoved };
+  enum class Obstacle { kReadOnlyOldSheet, kFolderRemoved };
   struct Case {
     const char* what;
     Obstacle obstacle;
     int errorCode;
   };
   const Case cases[] = {
-      {"a folder has the sheet's name", Obstacle::kFolderOfThatName, EISDIR},
       {"the old sheet is read-only", Obstacle::kReadOnlyOldSheet, EACCES},
       {"the sheet's folder is gone", Obstacle::kFolderRemoved, ENOENT},
   };
@@ -116,9 +115,6 @@ TEST(SheetRun, AFailedWriteIsReportedWithTheFileAndTheReason) {
     FakePlatform platform;
     const FileName path = sheetIn(folder, 1);
     switch (c.obstacle) {
-      case Obstacle::kFolderOfThatName:
-        std::filesystem::create_directory(path.native());
-        break;
       case Obstacle::kReadOnlyOldSheet:
         writeBytes(path.native(), "old");
         ::chmod(path.native().c_str(), 0444);
@@ -145,6 +141,109 @@ TEST(SheetRun, AFailedWriteIsReportedWithTheFileAndTheReason) {
       EXPECT_EQ(readBytes(path.native()), "old");
     }
   }
+}
+
+// Nothing is written when a file where a sheet is to go cannot be read, because whether
+// it holds a pupil's work cannot be told: a folder or a pipe of the sheet's name.
+TEST(SheetRun, AFileThatCannotBeReadIsReportedAndNothingIsWritten) {
+  struct Case {
+    const char* what;
+    bool pipe;
+    int errorCode;
+  } cases[] = {{"a folder", false, EISDIR}, {"a pipe", true, EINVAL}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    FakePlatform platform;
+    const FileName second = sheetIn(folder, 2);
+    if (c.pipe) {
+      ASSERT_EQ(::mkfifo(second.native().c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_directory(second.native());
+    }
+
+    EXPECT_EQ(run(platform, folder, 3), RunEnd::Unreadable);
+
+    EXPECT_FALSE(std::filesystem::exists(sheetIn(folder, 1).native()));
+    EXPECT_FALSE(std::filesystem::exists(sheetIn(folder, 3).native()));
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(platform.messages[0].message,
+              concatText(gbk("无法读取要替换的习题文件,未生成习题:\n"), second.toText(),
+                         gbk("\n原因:"), reasonOf(c.errorCode)));
+    EXPECT_EQ(platform.texts[Control::提示编辑框], gbk("未导入题库"));
+    EXPECT_TRUE(platform.openedDocuments.empty());
+  }
+}
+
+// Sheets with a pupil's work are listed in one question for the whole run; 否 writes
+// nothing, 是 replaces them as every other sheet is. Fresh sheets are not asked about.
+TEST(SheetRun, SheetsWithWorkAreReplacedOnlyWhenTheTeacherSaysSo) {
+  const std::string answered = gbk("1:q(B)\r\nA:b  B:d  C:a  D:c  \r\n");
+  const std::string reviewed = gbk("已批阅,你的答案全部正确！\r\n") + kSheet;
+  struct Case {
+    const char* what;
+    std::vector<MessageAnswer> answers;
+    bool asked, written;
+  } cases[] = {
+      {"否", {MessageAnswer::No}, true, false},
+      {"the box closed", {MessageAnswer::Cancel}, true, false},
+      {"the box not shown", {MessageAnswer::NotShown}, true, false},
+      {"是", {MessageAnswer::Yes}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    FakePlatform platform;
+    platform.messageAnswers.assign(c.answers.begin(), c.answers.end());
+    writeBytes(sheetIn(folder, 1).native(), answered);
+    writeBytes(sheetIn(folder, 2).native(), "1:q()\r\nA:a  B:b  C:c  D:d  \r\n");
+    writeBytes(sheetIn(folder, 3).native(), reviewed);
+
+    EXPECT_EQ(run(platform, folder, 4), c.written ? RunEnd::Done : RunEnd::Declined);
+
+    ASSERT_EQ(platform.messages.size(), 1u);
+    const FakePlatform::MessageCall& box = platform.messages[0];
+    EXPECT_EQ(box.title, gbk("生成习题"));
+    EXPECT_EQ(box.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(box.message, gbk("这些习题已有学生的答案,生成新习题会替换它们。替换吗?\r\n"
+                               "打乱的习题[1].txt\r\n打乱的习题[3].txt"));
+    if (c.written) {
+      EXPECT_EQ(readBytes(sheetIn(folder, 1).native()), kSheet);
+      EXPECT_EQ(platform.openedDocuments.size(), 4u);
+      EXPECT_EQ(platform.texts[Control::提示编辑框], gbk("生成完毕4"));
+    } else {
+      EXPECT_EQ(readBytes(sheetIn(folder, 1).native()), answered);
+      EXPECT_EQ(readBytes(sheetIn(folder, 2).native()), "1:q()\r\nA:a  B:b  C:c  D:d  \r\n");
+      EXPECT_EQ(readBytes(sheetIn(folder, 3).native()), reviewed);
+      EXPECT_FALSE(std::filesystem::exists(sheetIn(folder, 4).native()));
+      EXPECT_TRUE(platform.openedDocuments.empty());
+      EXPECT_EQ(platform.texts[Control::提示编辑框], gbk("未生成:习题已有学生的答案"));
+    }
+  }
+
+  // A folder of fresh and blank sheets only: replaced without a question.
+  TempFolder folder;
+  FakePlatform platform;
+  writeBytes(sheetIn(folder, 1).native(), "1:q(  )\r\nA:a  B:b  C:c  D:d  \r\n");
+  EXPECT_EQ(run(platform, folder), RunEnd::Done);
+  EXPECT_TRUE(platform.messages.empty());
+  EXPECT_EQ(readBytes(sheetIn(folder, 1).native()), kSheet);
+}
+
+// A long list names the first ten sheets and how many there are.
+TEST(WindowRunReport, AskAboutManySheetsNamesTenAndTheCount) {
+  FakePlatform platform;
+  std::vector<FileName> sheets;
+  for (int32_t n = 1; n <= 12; ++n)
+    sheets.push_back(FileName::fromText(gbk("打乱的习题[") + std::to_string(n) + "].txt"));
+  platform.messageAnswers = {MessageAnswer::Yes};
+  EXPECT_TRUE(WindowRunReport(platform).replaceSheetsWithWork(sheets));
+  ASSERT_EQ(platform.messages.size(), 1u);
+  const Text& text = platform.messages[0].message;
+  EXPECT_NE(text.find(gbk("打乱的习题[10].txt\r\n...共12份")), std::string::npos);
+  EXPECT_EQ(text.find(gbk("打乱的习题[11].txt")), std::string::npos);
+  EXPECT_TRUE(platform.setTextCalls.empty());
 }
 
 TEST(WindowRunReport, CopiesAndShowsEachLineLeftOutInTurn) {
