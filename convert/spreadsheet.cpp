@@ -73,20 +73,21 @@ bool isBlankRecord(const Record& record) {
                      [](const Text& cell) { return trimmed(cell).empty(); });
 }
 
-// Which column holds what. Option columns are "选项A", "选项 A", "A" (a full-width letter
-// too), indexed by their letter.
+// Which column holds what. Option columns are "选项A", "选项 A", "A选项", "A" (a
+// full-width letter too), indexed by their letter.
 struct Columns {
   std::optional<size_t> question, answer;
   std::vector<std::optional<size_t>> options;  // by letter
 };
 
 std::optional<int32_t> optionColumnLetter(std::string_view cell) {
-  size_t pos = 0;
-  if (cell.starts_with(texts::convertOptionWord))
-    pos = skipBlanks(cell, texts::convertOptionWord.size());
+  const bool wordFirst = cell.starts_with(texts::convertOptionWord);
+  const size_t pos = wordFirst ? skipBlanks(cell, texts::convertOptionWord.size()) : 0;
   if (pos >= cell.size()) return std::nullopt;
   const Glyph g = glyphAt(cell, pos);
-  if (!isUpperLetter(g.ascii) || pos + g.size != cell.size()) return std::nullopt;
+  if (!isUpperLetter(g.ascii)) return std::nullopt;
+  const std::string_view rest = cell.substr(skipBlanks(cell, pos + g.size));
+  if (!rest.empty() && (wordFirst || rest != texts::convertOptionWord)) return std::nullopt;
   return g.ascii - 'A';
 }
 
