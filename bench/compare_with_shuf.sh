@@ -71,22 +71,33 @@ result=$(timed "$driver" report "$bank")
 read -r report_s report_kb <<<"$result"
 sheet_bytes=$(stat -c %s "$sheet")
 "$driver" answer "$bank" "$sheet" "$work/unmarked.txt"
+"$driver" answer "$bank" "$sheet" "$work/unmarked-wrong.txt" mostly-wrong
 answered_bytes=$(stat -c %s "$work/unmarked.txt")
+wrong_bytes=$(stat -c %s "$work/unmarked-wrong.txt")
 # Each run marks the same unmarked sheet: a marked one would be left alone.
 result=$(BEFORE_EACH='cp "$work/unmarked.txt" "$answered"' timed "$driver" mark "$bank" "$answered")
 read -r mark_s mark_kb <<<"$result"
 marked=$(cat "$work/out")
+# The same with three answers in four wrong: a review header of three quarters of the
+# questions.
+result=$(BEFORE_EACH='cp "$work/unmarked-wrong.txt" "$answered"' timed "$driver" mark "$bank" "$answered")
+read -r wrong_s wrong_kb <<<"$result"
+marked_wrong=$(cat "$work/out")
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
 
 echo "bank: $lines lines, $bank_bytes bytes"
-echo "sheet: $sheet_bytes bytes, $generated; answered sheet marked: $marked"
+echo "sheet: $sheet_bytes bytes, $generated; answered sheet marked: $marked;" \
+  "mostly wrong: $marked_wrong"
 echo "best of $runs runs           seconds  peak KB"
 printf 'shuf                      %7s  %7s\n' "$shuf_s" "$shuf_kb"
 printf 'import, whole-bank sheet  %7s  %7s\n' "$sheet_s" "$sheet_kb"
 printf 'import alone              %7s  %7s\n' "$report_s" "$report_kb"
 printf 'marking                   %7s  %7s\n' "$mark_s" "$mark_kb"
+printf 'marking, mostly wrong     %7s  %7s\n' "$wrong_s" "$wrong_kb"
 echo "import+sheet time / shuf time:            $(ratio "$sheet_s" "$shuf_s")"
 echo "import+sheet peak / bank size:            $(ratio "$((sheet_kb * 1024))" "$bank_bytes")"
 echo "marking time / shuf time:                 $(ratio "$mark_s" "$shuf_s")"
 echo "marking peak / (bank + sheet size):       $(ratio "$((mark_kb * 1024))" "$((bank_bytes + answered_bytes))")"
+echo "mostly wrong: marking time / shuf time:   $(ratio "$wrong_s" "$shuf_s")"
+echo "mostly wrong: peak / (bank + sheet size): $(ratio "$((wrong_kb * 1024))" "$((bank_bytes + wrong_bytes))")"

@@ -7,6 +7,8 @@
 //   pipeline_driver generate BANK SHEET       导入题目 then 生成习题: read, report, draw,
 //                                             format and write one sheet of the whole bank
 //   pipeline_driver answer BANK SHEET OUT     the sheet answered, four in five right
+//   pipeline_driver answer BANK SHEET OUT mostly-wrong
+//                                             the same, three in four wrong
 //   pipeline_driver mark BANK SHEET           核对答案: mark the sheet against the bank
 #include <cstdint>
 #include <cstdio>
@@ -91,8 +93,10 @@ int generate(const FileName& bankName, const FileName& sheetName) {
 
 // Fills every bracket of the sheet with the letter of the bank's correct answer, and
 // every fifth one with the letter after it, so that the review header lists wrong
-// answers too.
-int answer(const FileName& bankName, const FileName& sheetName, const FileName& outName) {
+// answers too; `mostlyWrong`: three in four with the letter after it, so that the header
+// lists three quarters of the questions.
+int answer(const FileName& bankName, const FileName& sheetName, const FileName& outName,
+           bool mostlyWrong) {
   const FileResult<TextFile> bank = readTextFile(bankName);
   if (!bank) return fail("cannot read", bankName, bank.error());
   const FileResult<TextFile> sheet = readTextFile(sheetName);
@@ -121,7 +125,8 @@ int answer(const FileName& bankName, const FileName& sheetName, const FileName& 
       const std::string option = std::string(1, label) + ":" + std::string(right) + "  ";
       if (options.find(option) != std::string_view::npos) letter = label;
     }
-    if (i / 2 % 5 == 4) letter = static_cast<char>('A' + (letter - 'A' + 1) % 4);
+    const bool wrong = mostlyWrong ? i / 2 % 4 != 0 : i / 2 % 5 == 4;
+    if (wrong) letter = static_cast<char>('A' + (letter - 'A' + 1) % 4);
     out.append(questionLine.substr(0, questionLine.size() - 1));
     out.push_back(letter);
     out.append(")\r\n");
@@ -143,14 +148,14 @@ int mark(const FileName& bankName, const FileName& sheetName) {
     std::fprintf(stderr, "not marked: %s\n", cp936ToUtf8(describeStatus(result)).c_str());
     return 1;
   }
-  std::printf("score %d/%d\n", result.marks.count(Outcome::Right), result.marks.inKey());
+  std::printf("score %d/%d\n", result.marks.count(Outcome::Right), result.marks.total());
   return 0;
 }
 
 int usage() {
   std::fprintf(stderr,
                "usage: pipeline_driver make-bank LINES BANK | report BANK | generate BANK SHEET"
-               " | answer BANK SHEET OUT | mark BANK SHEET\n");
+               " | answer BANK SHEET OUT [mostly-wrong] | mark BANK SHEET\n");
   return 2;
 }
 
@@ -165,7 +170,10 @@ int main(int argc, char** argv) {
   if (step == "make-bank" && argc == 4) return drill::makeBank(std::atoll(argv[2]), name(3));
   if (step == "report" && argc == 3) return drill::report(name(2));
   if (step == "generate" && argc == 4) return drill::generate(name(2), name(3));
-  if (step == "answer" && argc == 5) return drill::answer(name(2), name(3), name(4));
+  if (step == "answer" && argc == 5) return drill::answer(name(2), name(3), name(4), false);
+  if (step == "answer" && argc == 6 && std::string_view(argv[5]) == "mostly-wrong") {
+    return drill::answer(name(2), name(3), name(4), true);
+  }
   if (step == "mark" && argc == 4) return drill::mark(name(2), name(3));
   return drill::usage();
 }

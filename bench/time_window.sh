@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The clicks of the Qt window on a large bank, timed as a teacher meets them: 导入题目
 # (from the key that confirms the file dialog), then 生成习题 with the draw count the
-# import leaves, then 核对答案 on that sheet answered (from the key that confirms its
-# second dialog), each until the program's CPU time stops growing. Runs the program on a
+# import leaves, then 核对答案 on that sheet answered mostly right and again answered
+# mostly wrong (each from the key that confirms its second dialog), each until the
+# program's CPU time stops growing. Runs the program on a
 # virtual screen of its own, with a stand-in opener, and times `shuf` on the same bank
 # (best of 3) after each session. Prints numbers; asserts nothing about them.
 #
@@ -100,8 +101,26 @@ fill_dialog() {
   echo "$dialog"
 }
 
-# One session: the program started afresh, its three clicks timed into import_s, sheet_s
-# and mark_s, the program stopped; then `shuf`, best of 3, into shuf_s.
+# 核对答案 on the answered sheet ANSWERED against the bank as the key: the seconds from the
+# confirming of the second dialog, the sheet's, until the click is done.
+time_marking() {
+  local unmarked key_dialog start
+  unmarked=$(stat -c %s "$1")
+  click 327 154  # 核对答案
+  key_dialog=$(fill_dialog "$work/bank.txt") || return 1
+  xdotool key Return
+  while xdotool search --onlyvisible --name '^(打开|Open)$' 2>/dev/null | grep -qx "$key_dialog"; do
+    sleep 0.1
+  done
+  fill_dialog "$1" >/dev/null || return 1
+  start=$EPOCHREALTIME
+  xdotool key Return
+  settled_after "$start"
+  (($(stat -c %s "$1") > unmarked)) || { echo "the sheet was not marked" >&2; return 1; }
+}
+
+# One session: the program started afresh, its four clicks timed into import_s, sheet_s,
+# mark_s and wrong_s, the program stopped; then `shuf`, best of 3, into shuf_s.
 time_session() {
   (cd "$work" && exec env -i "PATH=$work/bin:/usr/bin:/bin" "DISPLAY=$DISPLAY" \
     "HOME=$work/home" LANG=C.UTF-8 "XDG_RUNTIME_DIR=$work/runtime" "$program") \
@@ -122,22 +141,12 @@ time_session() {
   sheet=$(ls "$work"/*'[1].txt' 2>/dev/null | head -n1)
   [ -n "$sheet" ] || { echo "no sheet was written" >&2; exit 1; }
 
-  # 核对答案 on that sheet answered (four in five right), against the bank as the key:
-  # timed from the confirming of the second dialog, the sheet's.
+  # 核对答案 on that sheet answered four in five right, then on a copy answered three in
+  # four wrong (a review header of three quarters of the questions).
   "$driver" answer "$work/bank.txt" "$sheet" "$work/answered.txt"
-  local unmarked key_dialog
-  unmarked=$(stat -c %s "$work/answered.txt")
-  click 327 154  # 核对答案
-  key_dialog=$(fill_dialog "$work/bank.txt") || exit 1
-  xdotool key Return
-  while xdotool search --onlyvisible --name '^(打开|Open)$' 2>/dev/null | grep -qx "$key_dialog"; do
-    sleep 0.1
-  done
-  fill_dialog "$work/answered.txt" >/dev/null || exit 1
-  start=$EPOCHREALTIME
-  xdotool key Return
-  mark_s=$(settled_after "$start")
-  (($(stat -c %s "$work/answered.txt") > unmarked)) || { echo "the sheet was not marked" >&2; exit 1; }
+  "$driver" answer "$work/bank.txt" "$sheet" "$work/answered-wrong.txt" mostly-wrong
+  mark_s=$(time_marking "$work/answered.txt") || exit 1
+  wrong_s=$(time_marking "$work/answered-wrong.txt") || exit 1
 
   kill "$program_pid" 2>/dev/null
   wait "$program_pid" 2>/dev/null
@@ -155,13 +164,15 @@ less_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
 # Every step's fastest run counts, shuf's included, so that a busy moment of a shared
 # machine does not decide the ratios.
-best_import="" best_sheet="" best_mark="" best_shuf=""
+best_import="" best_sheet="" best_mark="" best_wrong="" best_shuf=""
 for run in $(seq "$runs"); do
   time_session
-  echo "run $run: 导入题目 $import_s s, 生成习题 $sheet_s s, 核对答案 $mark_s s, shuf $shuf_s s"
+  echo "run $run: 导入题目 $import_s s, 生成习题 $sheet_s s, 核对答案 $mark_s s," \
+    "mostly wrong $wrong_s s, shuf $shuf_s s"
   if [ -z "$best_import" ] || less_than "$import_s" "$best_import"; then best_import=$import_s; fi
   if [ -z "$best_sheet" ] || less_than "$sheet_s" "$best_sheet"; then best_sheet=$sheet_s; fi
   if [ -z "$best_mark" ] || less_than "$mark_s" "$best_mark"; then best_mark=$mark_s; fi
+  if [ -z "$best_wrong" ] || less_than "$wrong_s" "$best_wrong"; then best_wrong=$wrong_s; fi
   if [ -z "$best_shuf" ] || less_than "$shuf_s" "$best_shuf"; then best_shuf=$shuf_s; fi
 done
 
@@ -170,6 +181,7 @@ echo "fastest of $runs runs:"
 echo "导入题目 click:  $best_import s"
 echo "生成习题 click:  $best_sheet s"
 echo "核对答案 click:  $best_mark s"
+echo "核对答案, mostly wrong: $best_wrong s"
 echo "shuf:           $best_shuf s"
-awk -v a="$best_import" -v b="$best_sheet" -v m="$best_mark" -v s="$best_shuf" \
-  'BEGIN { printf "import and sheet clicks / shuf: %.2f\nmarking click / shuf: %.2f\n", (a + b) / s, m / s }'
+awk -v a="$best_import" -v b="$best_sheet" -v m="$best_mark" -v w="$best_wrong" -v s="$best_shuf" \
+  'BEGIN { printf "import and sheet clicks / shuf: %.2f\nmarking click / shuf: %.2f\nmostly wrong marking click / shuf: %.2f\n", (a + b) / s, m / s, w / s }'

@@ -42,6 +42,13 @@ std::string_view withoutTrailingBlanks(std::string_view text) {
   return text.substr(0, static_cast<size_t>(trimmed.data() - text.data()) + trimmed.size());
 }
 
+// Whether a line holds nothing but blanks; nearly every line is told by its first byte.
+bool isBlankLine(std::string_view line) {
+  if (line.empty()) return true;
+  if (line[0] != ' ' && line[0] != '\t' && !line.starts_with(kFullWidthBlank)) return false;
+  return trimBlanksView(line).empty();
+}
+
 bool isAsciiLetterOrDigit(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
@@ -126,17 +133,16 @@ bool QuestionWalk::next(std::string_view& questionLine, std::string_view& option
     const std::string_view line = text_.substr(at_, end - at_);
     at_ = lf + 1;
 
-    if (trimBlanksView(line).empty()) continue;
-    const bool numbered = isNumberedLine(line);
+    if (isBlankLine(line)) continue;
     if (pending && isOptionLine(line)) {
       questionLine = *pending;
       optionLine = line;
       return true;
     }
-    if (numbered) {
+    if (isNumberedLine(line)) {
       pending = line;
       pendingNumbered = true;
-    } else if (!isOptionLine(line) && !(pending && pendingNumbered)) {
+    } else if (!(pending && pendingNumbered) && !isOptionLine(line)) {
       pending = line;
       pendingNumbered = false;
     }
