@@ -69,8 +69,8 @@ TEST(IsSummaryOption, RecognisesTheSummaryWordings) {
 // nothing, by a blank, by each rule's text and by the rest of a character, and for each
 // rule's text behind every kind of blank.
 TEST(IsSummaryOptionFast, AgreesWithTheRule) {
-  std::vector<Text> tails = {"",     " ",        "\t",      Text(kFullWidthBlank), "A",
-                             "\xa1", "\xa3\xa1", gbk("海"), gbk("以上都对")};
+  std::vector<Text> tails = {"",     " ",       "\t",      Text(kFullWidthBlank), "A",
+                             "\xa1", gbk("！"), gbk("海"), gbk("以上都对")};
   for (const SummaryRule& rule : summaryRules()) {
     tails.emplace_back(rule.text);
     tails.push_back(concatText(rule.text, gbk("答案")));
