@@ -83,7 +83,7 @@ struct NumberMark {
   size_t textStart = 0;
 };
 
-// "1." "1、" "1．" "1)" "(1)" "（1）" at the start of a line; "1.5" is a number, not a mark.
+// "1." "1、" "1．" "1)" "(1)" "（1）" at the start of a line.
 std::optional<NumberMark> questionNumberAt(std::string_view line) {
   if (line.empty()) return std::nullopt;
   size_t pos = 0;
@@ -97,7 +97,10 @@ std::optional<NumberMark> questionNumberAt(std::string_view line) {
   if (bracketed) {
     if (mark.ascii != ')') return std::nullopt;
   } else if (mark.ascii == '.') {
-    if (after < line.size() && isDigit(glyphAt(line, after).ascii)) return std::nullopt;
+    // "1.5" is a number; "3．1+2=" (a full-width stop) is question 3.
+    if (mark.size == 1 && after < line.size() && isDigit(glyphAt(line, after).ascii)) {
+      return std::nullopt;
+    }
   } else if (mark.ascii != ')' && !line.substr(pos).starts_with(texts::convertEnumerationComma)) {
     return std::nullopt;
   }
