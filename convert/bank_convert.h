@@ -62,7 +62,7 @@ struct ConvertedBank {
 // so every produced line has enough answers for a sheet. Never fails: a text that no
 // format takes a question from is our line format.
 // Example: convertBank(gbk("1. 1+1=（ ）\nA. 1  B. 2\n答案：B"), settings) with two labels
-// gives lines == gbk("1+1=（）//2//1\r\n") and format NumberedPaper.
+// gives lines == gbk("1+1=（ ）//2//1\r\n") and format NumberedPaper.
 ConvertedBank convertBank(std::string_view text, const Settings& settings);
 
 // The bank as a text: the converted lines, or `text` itself for our line format.
