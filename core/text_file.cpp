@@ -12,8 +12,9 @@ TextFile TextFile::fromBytes(Bytes bytes, LineViews lines) {
   return file;
 }
 
-TextFile TextFile::fromText(Text text, LineViews lines) {
+TextFile TextFile::fromText(Text text, LineViews lines, Encoding encoding) {
   TextFile file;
+  file.encoding_ = encoding;
   text.resize(textEnd(text));
   file.text_ = std::make_unique<const Text>(std::move(text));
   if (lines == LineViews::Made) file.lines_ = splitLineViews(*file.text_);

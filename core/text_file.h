@@ -25,8 +25,10 @@ class TextFile {
   // (textEnd: a NUL or Ctrl-Z standing alone) and splits it into lines (splitLines'
   // rules: CR LF or LF, no empty last line after a final break).
   static TextFile fromBytes(Bytes bytes, LineViews lines = LineViews::Made);
-  // The same for a text that is already in the inner form, as code page 936.
-  static TextFile fromText(Text text, LineViews lines = LineViews::Made);
+  // The same for a text that is already in the inner form; `encoding` is the one its
+  // file was in (code page 936 for a text that never was a file).
+  static TextFile fromText(Text text, LineViews lines = LineViews::Made,
+                           Encoding encoding = Encoding::Cp936);
 
   Encoding encoding() const { return encoding_; }
   std::string_view text() const { return text_ ? std::string_view(*text_) : std::string_view(); }
