@@ -350,8 +350,8 @@ MarkedPart markPart(std::string_view sheetText, const SheetPart& part, size_t ro
 // The second walk over one sheet: its marks in one part, or for a large sheet in two
 // halves, the second marked on another thread meanwhile (the index and the key are
 // only read). The halves are joined later, when the index is gone.
-std::vector<MarkedPart> markSheet(std::string_view sheetText, const AskedSheet& asked,
-                                  const MarkingContext& context) {
+std::vector<MarkedPart> markSheetParts(std::string_view sheetText, const AskedSheet& asked,
+                                       const MarkingContext& context) {
   std::vector<MarkedPart> parts(1);
   // Sheets of at least two steps' pairs are marked in two halves.
   if (asked.pairs < 2 * tuning().markingPairsPerStep || asked.splitPoints.size() < 2) {
@@ -511,7 +511,7 @@ std::vector<SheetMarks> markClass(std::string_view keyText,
   const MarkingContext context{keyText, keyLines, *index, settings, comparableLetters};
   std::vector<std::vector<MarkedPart>> parts(sheetTexts.size());
   for (size_t s = 0; s < sheetTexts.size(); ++s) {
-    if (!reviewed[s]) parts[s] = markSheet(sheetTexts[s], asked[s], context);
+    if (!reviewed[s]) parts[s] = markSheetParts(sheetTexts[s], asked[s], context);
   }
   // The index goes before the parts are joined, which for a large sheet briefly holds
   // its second half twice.

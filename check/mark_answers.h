@@ -30,9 +30,11 @@ enum class Outcome : uint8_t {
 // and (keyQuestion, correctAnswer) into the key text the sheet was marked against; both
 // must outlive the mark.
 struct QuestionMark {
-  std::string_view number;       // as printed on the sheet (the pair number when none is)
-  std::string_view question;     // the question text as it stands on the sheet
-  std::string_view answer;       // the pupil's answer as compared: half width, outer blanks dropped
+  std::string_view number;    // as printed on the sheet (its place on it when none is)
+  std::string_view question;  // the question text as it stands on the sheet
+  // The pupil's answer as read (marking_rule.h, pupilAnswer): half width, outer blanks
+  // dropped, a letter written elsewhere on the line or an option's text as its letter.
+  std::string_view answer;
   std::string_view rightLetter;  // the letter that carries the key's correct answer; empty if none
   Outcome outcome = Outcome::NotInKey;
   // For class statistics, which count shuffled versions of one question together:

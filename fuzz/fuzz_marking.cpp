@@ -39,6 +39,7 @@ namespace {
 void checkMarks(const SheetMarks& marks, const SheetMarks& rule) {
   FUZZ_CHECK(marks.alreadyReviewed == rule.alreadyReviewed);
   FUZZ_CHECK(marks.header == rule.header);
+  FUZZ_CHECK(marks.pupilName == rule.pupilName);
   FUZZ_CHECK(marks.questions.size() == rule.questions.size());
   for (size_t i = 0; i < marks.questions.size(); ++i) {
     FUZZ_CHECK(marks.questions[i] == rule.questions[i]);

@@ -32,6 +32,9 @@ SheetsToReplace checkSheetsToReplace(const FileName& folder, int32_t sheetCount,
 
 RunEnd writeSheetRun(const TextFile& bank, const Settings& settings, RandomSource& random,
                      const FileName& folder, SheetRunListener& listener) {
+  if (runCountFault(settings.sheetCount, settings.questionsPerSheet) == CountFault::NoSheet) {
+    return RunEnd::Done;
+  }
   const SheetsToReplace replaced = checkSheetsToReplace(folder, settings.sheetCount, settings);
   if (replaced.unreadable) {
     listener.sheetUnreadable(*replaced.unreadable, replaced.error);

@@ -19,8 +19,9 @@
 namespace drill {
 
 // What is wrong with a run's counts, for a front end that refuses them before the run:
-// fewer than one sheet makes nothing, fewer than no questions is no count at all. The
-// run itself makes no sheet for NoSheet and empty sheets for NegativeQuestions.
+// fewer than one sheet makes nothing, and a number of questions below 0 is no count a
+// teacher means. The run itself makes no sheet for NoSheet and empty sheets for
+// NegativeQuestions, as the window's boxes have it.
 // Example: runCountFault(0, 30) == CountFault::NoSheet.
 enum class CountFault { None, NoSheet, NegativeQuestions };
 CountFault runCountFault(int32_t sheetCount, int32_t questionsPerSheet);

@@ -102,11 +102,11 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::createControls(HINSTANCE instance) {
-  fontName_ = pickChineseFont(installedFonts());
+  const std::wstring fontName = pickChineseFont(installedFonts());
   font_ = CreateFontW(-kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                      fontName_.empty() ? DEFAULT_CHARSET : GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                      fontName.empty() ? DEFAULT_CHARSET : GB2312_CHARSET, OUT_DEFAULT_PRECIS,
                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                      fontName_.c_str());
+                      fontName.c_str());
 
   int lineHeight = kFontHeight + 4;
   if (HDC screen = GetDC(nullptr)) {

@@ -48,8 +48,6 @@ class MainWindow {
   HWND control(std::string_view formName) const;
   // The edit box the handlers address by `control`.
   HWND editBox(Control control) const;
-  // The face name of the font every control uses.
-  const std::wstring& fontName() const { return fontName_; }
 
   // `action` runs, to its end, each time the button with this form name is clicked.
   void onClick(std::string_view formName, std::function<void()> action);
@@ -66,7 +64,6 @@ class MainWindow {
   HWND window_ = nullptr;
   std::vector<HWND> controls_;  // one per row of windowControls(), in its order
   std::vector<std::function<void()>> actions_;
-  std::wstring fontName_;
   HFONT font_ = nullptr;
   // The brush of a control's background colour, made on first use and kept.
   HBRUSH backgroundBrush(Rgb colour);

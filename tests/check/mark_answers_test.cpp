@@ -197,6 +197,7 @@ Tuning smallInputTuning() {
 void expectSameAsRule(const SheetMarks& fast, const SheetMarks& rule) {
   ASSERT_EQ(fast.alreadyReviewed, rule.alreadyReviewed);
   ASSERT_EQ(fast.header, rule.header);
+  ASSERT_EQ(fast.pupilName, rule.pupilName);
   ASSERT_EQ(fast.questions.size(), rule.questions.size());
   for (size_t i = 0; i < rule.questions.size(); ++i) {
     SCOPED_TRACE(::testing::Message() << "question " << i + 1);
