@@ -54,7 +54,7 @@ ClassStatistics classStatistics(std::span<const SheetResult> results) {
       auto [it, fresh] = byQuestion.try_emplace(Text(mark.keyQuestion), stats.questions.size());
       if (fresh) {
         stats.questions.push_back(
-            {Text(mark.keyQuestion), Text(mark.correctAnswer), mark.keyLine, 0, 0, 0, {}});
+            {Text(mark.keyQuestion), Text(mark.correctAnswer), mark.keyLine, 0, 0, 0, 0, {}, 0});
         wrongChoices.emplace_back();
       }
       QuestionStatistics& q = stats.questions[it->second];
@@ -64,6 +64,7 @@ ClassStatistics classStatistics(std::span<const SheetResult> results) {
         continue;
       }
       ++q.missed;
+      if (mark.outcome == Outcome::Blank) ++q.blank;
       if (mark.outcome != Outcome::Wrong || mark.chosenOption.empty()) continue;
       auto& choices = wrongChoices[it->second];
       auto found = std::find_if(choices.begin(), choices.end(),
@@ -77,10 +78,15 @@ ClassStatistics classStatistics(std::span<const SheetResult> results) {
   }
   for (size_t i = 0; i < stats.questions.size(); ++i) {
     const auto& choices = wrongChoices[i];
-    // max_element keeps the first of equals.
-    auto most = std::max_element(choices.begin(), choices.end(),
-                                 [](const auto& a, const auto& b) { return a.second < b.second; });
-    if (most != choices.end()) stats.questions[i].mostChosenWrong = most->first;
+    // Only a strictly larger count replaces: of equals, the first met stays.
+    const std::pair<Text, int32_t>* most = nullptr;
+    for (const auto& choice : choices) {
+      if (most == nullptr || choice.second > most->second) most = &choice;
+    }
+    if (most != nullptr) {
+      stats.questions[i].mostChosenWrong = most->first;
+      stats.questions[i].mostChosenWrongCount = most->second;
+    }
   }
   std::stable_sort(stats.questions.begin(), stats.questions.end(), lowerRate);
   if (stats.marked > 0) stats.averageScore = scoreSum / stats.marked;

@@ -19,15 +19,21 @@ struct QuestionStatistics {
   int32_t keyLine = 0;   // the first key line that decided it, 1-based
   int32_t answered = 0;  // pupils whose sheet asked it (and whose key line was found)
   int32_t right = 0;
-  int32_t missed = 0;    // wrong or left blank
-  Text mostChosenWrong;  // the wrong option chosen most often (the first of equals)
+  int32_t missed = 0;  // wrong or left blank
+  int32_t blank = 0;   // left blank (part of missed)
+  // The wrong option chosen most often and how many chose it; of options chosen equally
+  // often, the one chosen first in the order of the sheets. Empty and 0 when no wrong
+  // option was chosen.
+  Text mostChosenWrong;
+  int32_t mostChosenWrongCount = 0;
 };
 
 struct ClassStatistics {
   int32_t marked = 0, skipped = 0, failed = 0;
   // Percent, the mean of the marked sheets' scores; 0 when none was marked.
   double averageScore = 0;
-  // Lowest rate of right answers first; equal rates in the order first met.
+  // Lowest rate of right answers (right / answered, compared exactly) first; equal rates
+  // in the order first met.
   std::vector<QuestionStatistics> questions;
 };
 

@@ -15,6 +15,7 @@
 #include "check/mark_answers.h"
 #include "check/marking_handler.h"
 #include "core/codepage.h"
+#include "core/number.h"
 #include "core/settings.h"
 #include "generate/generation_handlers.h"
 #include "support/handler_files.h"
@@ -82,9 +83,9 @@ Text answered(Text sheet, const std::vector<std::string>& letters) {
   return sheet;
 }
 
-std::vector<SheetResult> markedClass(const std::vector<Text>& sheets) {
+std::vector<SheetResult> markedAgainst(const Text& key, const std::vector<Text>& sheets) {
   std::vector<std::string_view> views(sheets.begin(), sheets.end());
-  std::vector<SheetMarks> marks = markClass(kKey, views, Settings());
+  std::vector<SheetMarks> marks = markClass(key, views, Settings());
   std::vector<SheetResult> results;
   for (size_t i = 0; i < marks.size(); ++i) {
     results.push_back({FileName::fromNative("/class/" + std::to_string(i + 1) + ".txt"),
@@ -93,6 +94,10 @@ std::vector<SheetResult> markedClass(const std::vector<Text>& sheets) {
                        std::move(marks[i])});
   }
   return results;
+}
+
+std::vector<SheetResult> markedClass(const std::vector<Text>& sheets) {
+  return markedAgainst(kKey, sheets);
 }
 
 TEST(ClassStatistics, CountsShuffledVersionsOfAQuestionTogether) {
@@ -119,6 +124,87 @@ TEST(ClassStatistics, CountsShuffledVersionsOfAQuestionTogether) {
   EXPECT_EQ(stats.questions[2].question, gbk("天空是什么颜色?"));
   EXPECT_EQ(stats.questions[2].missed, 1);
   EXPECT_EQ(stats.questions[2].mostChosenWrong, "");  // left blank: no option chosen
+}
+
+// A key of plain sums: "N+N=" with the right answer first, so that on a sheet written
+// in key order the right answer is under A.
+Text sumsKey(int count) {
+  Text key;
+  for (int n = 1; n <= count; ++n) {
+    key += concatText(intToText(n), "+", intToText(n), "=//", intToText(2 * n), "//",
+                      intToText(2 * n + 1), "//", intToText(2 * n + 2), "//", intToText(2 * n + 3),
+                      "\r\n");
+  }
+  return key;
+}
+
+// A sheet that asks only some of the sums, each answered with the letter given ("" for
+// blank); options in key order.
+Text sumsSheet(const std::vector<std::pair<int, std::string>>& answers) {
+  Text sheet;
+  int number = 0;
+  for (const auto& [n, letter] : answers) {
+    sheet += concatText(intToText(++number), ":", intToText(n), "+", intToText(n), "=(", letter,
+                        ")\r\nA:", intToText(2 * n), "  B:", intToText(2 * n + 1),
+                        "  C:", intToText(2 * n + 2), "  D:", intToText(2 * n + 3), "  \r\n");
+  }
+  return sheet;
+}
+
+// Real sheets draw different questions, so questions are answered by different numbers
+// of pupils: the order must follow right / answered, not either count alone.
+TEST(ClassStatistics, LowestRateFirstWhenQuestionsWereAnsweredByDifferentNumbers) {
+  const Text key = sumsKey(5);
+  // Rates: 1+1 3/6, 2+2 1/1, 3+3 0/2, 4+4 3/4, 5+5 2/4 (equal to 1+1, met later).
+  const std::vector<SheetResult> results =
+      markedAgainst(key, {
+                             sumsSheet({{1, "A"}, {2, "A"}, {3, "B"}, {4, "A"}, {5, "A"}}),
+                             sumsSheet({{1, "A"}, {3, "C"}, {4, "A"}, {5, "A"}}),
+                             sumsSheet({{1, "A"}, {4, "A"}, {5, "B"}}),
+                             sumsSheet({{1, "B"}, {4, "B"}, {5, "C"}}),
+                             sumsSheet({{1, "B"}}),
+                             sumsSheet({{1, "C"}}),
+                         });
+  const ClassStatistics stats = classStatistics(results);
+  struct Expected {
+    std::string question;
+    int32_t answered, right;
+  } expected[] = {{"3+3=", 2, 0}, {"1+1=", 6, 3}, {"5+5=", 4, 2}, {"4+4=", 4, 3}, {"2+2=", 1, 1}};
+  ASSERT_EQ(stats.questions.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(stats.questions[i].question, expected[i].question);
+    EXPECT_EQ(stats.questions[i].answered, expected[i].answered);
+    EXPECT_EQ(stats.questions[i].right, expected[i].right);
+  }
+}
+
+// The most chosen wrong answer is the most chosen, and of options chosen equally often
+// the one chosen first in the order of the sheets; blanks are counted apart.
+TEST(ClassStatistics, MostChosenWrongAnswerIsTheMostChosenAndTheFirstOfATie) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> letters;  // one pupil each, all asked 1+1 (A is right)
+    std::string mostChosen;
+    int32_t count, blank;
+  } cases[] = {
+      {"one wrong option", {"A", "B"}, "3", 1, 0},
+      {"unequal, the most chosen last", {"B", "C", "C", "A", "C", "B"}, "4", 3, 0},
+      {"unequal, the least chosen first", {"D", "B", "B", "", "B"}, "3", 3, 1},
+      {"tied, first met wins", {"D", "C", "C", "D", "B"}, "5", 2, 0},
+      {"tied, the other first", {"", "C", "D", "D", "C", "A"}, "4", 2, 1},
+      {"nobody wrong", {"A", "", "A"}, "", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Text> sheets;
+    for (const std::string& letter : c.letters) sheets.push_back(sumsSheet({{1, letter}}));
+    const ClassStatistics stats = classStatistics(markedAgainst(sumsKey(1), sheets));
+    ASSERT_EQ(stats.questions.size(), 1u);
+    EXPECT_EQ(stats.questions[0].mostChosenWrong, c.mostChosen);
+    EXPECT_EQ(stats.questions[0].mostChosenWrongCount, c.count);
+    EXPECT_EQ(stats.questions[0].blank, c.blank);
+  }
 }
 
 TEST(ClassStatistics, ExactBytesOfBothSummaries) {
