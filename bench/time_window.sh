@@ -3,17 +3,21 @@
 # (from the key that confirms the file dialog), then 生成习题 with the draw count the
 # import leaves, then 核对答案 on that sheet answered mostly right and again answered
 # mostly wrong (each from the key that confirms its second dialog), each until the
-# program's CPU time stops growing. Runs the program on a
-# virtual screen of its own, with a stand-in opener, and times `shuf` on the same bank
-# (best of 3) after each session. Prints numbers; asserts nothing about them.
+# program's CPU time stops growing, with the program's peak memory over what it held
+# before the click. Runs the program on a virtual screen of its own, with a stand-in
+# opener, and times `shuf` on the same bank (best of 3) after each session. Prints
+# numbers; asserts nothing about them.
 #
 #   bash bench/time_window.sh PROGRAM [BANK]
 #   RUNS=3 bash bench/time_window.sh PROGRAM [BANK]   # fastest of three sessions
 #
 # PROGRAM is a built drillsheets (scripts/run.sh builds build/release/app/drillsheets);
-# BANK defaults to a 1,000,000-line bank made by build/bench's pipeline_driver. A click
-# counts as done once the CPU time has not grown for 0.3 s; the time is taken at its last
-# growth, so it is good to a tick of the CPU clock (10 ms).
+# BANK defaults to a 1,000,000-line bank made by pipeline_driver: the one beside PROGRAM
+# in its build folder (BUILD/bench/pipeline_driver) when there is one, else build/bench's,
+# built in Release when missing. A click counts as done once the CPU time has not grown
+# for 0.3 s; the time is taken at its last growth, so it is good to a tick of the CPU
+# clock (10 ms). Memory is the peak resident size (VmHWM), set back to the resident size
+# before each timed step (/proc/PID/clear_refs), less the idle window's resident size.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,7 +33,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-driver=build/bench/bench/pipeline_driver
+driver=$(dirname "$program")/../bench/pipeline_driver
+[ -x "$driver" ] || driver=build/bench/bench/pipeline_driver
 if [ ! -x "$driver" ]; then
   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDRILL_BUILD_APP=OFF \
     -DDRILL_BUILD_TESTS=OFF >/dev/null
@@ -86,6 +91,15 @@ settled_after() {
   done
   awk -v a="$changed" -v b="$start" 'BEGIN { printf "%.2f", a - b }'
 }
+# The program's peak resident size is set back to its resident size now.
+reset_peak() { echo 5 >"/proc/$program_pid/clear_refs"; }
+# A size in KB from the program's /proc status (VmRSS, VmHWM).
+status_kb() {
+  local name value _
+  while read -r name value _; do
+    [ "$name" = "$1:" ] && { echo "$value"; return; }
+  done <"/proc/$program_pid/status"
+}
 # Client-area centres of the two buttons.
 click() { xdotool mousemove --window "$main" "$1" "$2" click 1; }
 
@@ -102,7 +116,8 @@ fill_dialog() {
 }
 
 # 核对答案 on the answered sheet ANSWERED against the bank as the key: the seconds from the
-# confirming of the second dialog, the sheet's, until the click is done.
+# confirming of the second dialog, the sheet's, until the click is done, and the peak
+# resident KB meanwhile.
 time_marking() {
   local unmarked key_dialog start
   unmarked=$(stat -c %s "$1")
@@ -113,14 +128,16 @@ time_marking() {
     sleep 0.1
   done
   fill_dialog "$1" >/dev/null || return 1
+  reset_peak
   start=$EPOCHREALTIME
   xdotool key Return
-  settled_after "$start"
+  echo "$(settled_after "$start") $(status_kb VmHWM)"
   (($(stat -c %s "$1") > unmarked)) || { echo "the sheet was not marked" >&2; return 1; }
 }
 
 # One session: the program started afresh, its four clicks timed into import_s, sheet_s,
-# mark_s and wrong_s, the program stopped; then `shuf`, best of 3, into shuf_s.
+# mark_s and wrong_s, the peaks over the idle window into sheet_kb (import and sheet),
+# mark_kb and wrong_kb, the program stopped; then `shuf`, best of 3, into shuf_s.
 time_session() {
   (cd "$work" && exec env -i "PATH=$work/bin:/usr/bin:/bin" "DISPLAY=$DISPLAY" \
     "HOME=$work/home" LANG=C.UTF-8 "XDG_RUNTIME_DIR=$work/runtime" "$program") \
@@ -128,15 +145,19 @@ time_session() {
   program_pid=$!
   main=$(await_window '^生成打乱习题') || exit 1
   sleep 1
+  local idle_kb
+  idle_kb=$(status_kb VmRSS)
 
   click 232 13  # 导入题目
   fill_dialog "$work/bank.txt" >/dev/null || exit 1
+  reset_peak
   local start=$EPOCHREALTIME
   xdotool key Return
   import_s=$(settled_after "$start")
   start=$EPOCHREALTIME
   click 332 71  # 生成习题
   sheet_s=$(settled_after "$start")
+  sheet_kb=$(($(status_kb VmHWM) - idle_kb))
   local sheet
   sheet=$(ls "$work"/*'[1].txt' 2>/dev/null | head -n1)
   [ -n "$sheet" ] || { echo "no sheet was written" >&2; exit 1; }
@@ -145,8 +166,15 @@ time_session() {
   # four wrong (a review header of three quarters of the questions).
   "$driver" answer "$work/bank.txt" "$sheet" "$work/answered.txt"
   "$driver" answer "$work/bank.txt" "$sheet" "$work/answered-wrong.txt" mostly-wrong
-  mark_s=$(time_marking "$work/answered.txt") || exit 1
-  wrong_s=$(time_marking "$work/answered-wrong.txt") || exit 1
+  answered_bytes=$(stat -c %s "$work/answered.txt")
+  wrong_bytes=$(stat -c %s "$work/answered-wrong.txt")
+  local result
+  result=$(time_marking "$work/answered.txt") || exit 1
+  read -r mark_s mark_kb <<<"$result"
+  mark_kb=$((mark_kb - idle_kb))
+  result=$(time_marking "$work/answered-wrong.txt") || exit 1
+  read -r wrong_s wrong_kb <<<"$result"
+  wrong_kb=$((wrong_kb - idle_kb))
 
   kill "$program_pid" 2>/dev/null
   wait "$program_pid" 2>/dev/null
@@ -163,12 +191,17 @@ time_session() {
 less_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
 # Every step's fastest run counts, shuf's included, so that a busy moment of a shared
-# machine does not decide the ratios.
+# machine does not decide the ratios; of the peaks, the lowest.
 best_import="" best_sheet="" best_mark="" best_wrong="" best_shuf=""
+least_sheet_kb="" least_mark_kb="" least_wrong_kb=""
 for run in $(seq "$runs"); do
   time_session
   echo "run $run: 导入题目 $import_s s, 生成习题 $sheet_s s, 核对答案 $mark_s s," \
-    "mostly wrong $wrong_s s, shuf $shuf_s s"
+    "mostly wrong $wrong_s s, shuf $shuf_s s; peaks over the idle window: import and" \
+    "sheet $sheet_kb KB, 核对答案 $mark_kb KB, mostly wrong $wrong_kb KB"
+  if [ -z "$least_sheet_kb" ] || ((sheet_kb < least_sheet_kb)); then least_sheet_kb=$sheet_kb; fi
+  if [ -z "$least_mark_kb" ] || ((mark_kb < least_mark_kb)); then least_mark_kb=$mark_kb; fi
+  if [ -z "$least_wrong_kb" ] || ((wrong_kb < least_wrong_kb)); then least_wrong_kb=$wrong_kb; fi
   if [ -z "$best_import" ] || less_than "$import_s" "$best_import"; then best_import=$import_s; fi
   if [ -z "$best_sheet" ] || less_than "$sheet_s" "$best_sheet"; then best_sheet=$sheet_s; fi
   if [ -z "$best_mark" ] || less_than "$mark_s" "$best_mark"; then best_mark=$mark_s; fi
@@ -176,7 +209,9 @@ for run in $(seq "$runs"); do
   if [ -z "$best_shuf" ] || less_than "$shuf_s" "$best_shuf"; then best_shuf=$shuf_s; fi
 done
 
-echo "bank: $(wc -l <"$work/bank.txt") lines, $(stat -c %s "$work/bank.txt") bytes"
+bank_bytes=$(stat -c %s "$work/bank.txt")
+echo "bank: $(wc -l <"$work/bank.txt") lines, $bank_bytes bytes; answered sheets:" \
+  "$answered_bytes and $wrong_bytes bytes"
 echo "fastest of $runs runs:"
 echo "导入题目 click:  $best_import s"
 echo "生成习题 click:  $best_sheet s"
@@ -185,3 +220,10 @@ echo "核对答案, mostly wrong: $best_wrong s"
 echo "shuf:           $best_shuf s"
 awk -v a="$best_import" -v b="$best_sheet" -v m="$best_mark" -v w="$best_wrong" -v s="$best_shuf" \
   'BEGIN { printf "import and sheet clicks / shuf: %.2f\nmarking click / shuf: %.2f\nmostly wrong marking click / shuf: %.2f\n", (a + b) / s, m / s, w / s }'
+echo "lowest peaks over the idle window: import and sheet $least_sheet_kb KB," \
+  "核对答案 $least_mark_kb KB, mostly wrong $least_wrong_kb KB"
+awk -v b="$bank_bytes" -v a="$answered_bytes" -v w="$wrong_bytes" -v s="$least_sheet_kb" \
+  -v m="$least_mark_kb" -v x="$least_wrong_kb" 'BEGIN {
+    printf "import and sheet peak / bank: %.2f\n", s * 1024 / b
+    printf "marking peak / (bank + sheet): %.2f\n", m * 1024 / (b + a)
+    printf "mostly wrong marking peak / (bank + sheet): %.2f\n", x * 1024 / (b + w) }'
