@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "check/review_header.h"
+#include "convert/bank_file.h"
 #include "core/encoding.h"
 #include "core/file.h"
 #include "core/number.h"
@@ -191,7 +192,13 @@ KeyedReview reviewSheetFiles(const FileName& keyName, std::span<const FileName> 
                              const std::function<void(size_t settled)>& progress) {
   KeyedReview review{TextFile(), {}};
   ReadSheets read;
-  runSideBySide([&] { review.key = readTextFile(keyName); }, [&] { read = readSheets(sheets); });
+  // A key given as a paper, a spreadsheet or an Aiken file marks as its bank lines.
+  auto readKey = [&] {
+    FileResult<BankFile> key = readBankFile(keyName, settings);
+    review.key =
+        key ? FileResult<TextFile>(std::move(key.value().bank)) : FileResult<TextFile>(key.error());
+  };
+  runSideBySide(readKey, [&] { read = readSheets(sheets); });
   if (review.key && !review.key.value().empty()) {
     review.results = reviewRead(review.key.value(), std::move(read), settings, progress);
   }

@@ -1,4 +1,5 @@
-// drillsheets-cli: generate sheets, mark a class, check a bank — from the command line.
+// drillsheets-cli: generate sheets, mark a class, check or convert a bank — from the
+// command line.
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <chrono>
@@ -18,6 +19,7 @@
 
 #include "check/class_summary.h"
 #include "check/review_file.h"
+#include "convert/bank_file.h"
 #include "core/codepage.h"
 #include "core/file.h"
 #include "core/local_time.h"
@@ -26,7 +28,7 @@
 #include "core/text_file.h"
 #include "core/texts.h"
 #include "core/tick_count.h"
-#include "generate/bank_report.h"
+#include "generate/import_report.h"
 #include "generate/random_source.h"
 #include "generate/sheet_run.h"
 
@@ -200,6 +202,22 @@ class TerminalRunReport : public SheetRunListener {
   bool linesLeftOut_ = false;
 };
 
+// Reads a bank or key (a paper, a spreadsheet or an Aiken file is converted), after
+// saying on standard error what the conversion could not take; nullopt after saying
+// why the file cannot be read.
+std::optional<BankFile> readBank(std::string_view cannotRead, const FileName& name,
+                                 const Settings& settings) {
+  FileResult<BankFile> read = readBankFile(name, settings);
+  if (!read) {
+    sayFileError(cannotRead, name, read.error());
+    return std::nullopt;
+  }
+  const ConvertedBank& conversion = read.value().conversion;
+  if (conversion.format != BankFormat::Lines)
+    std::cerr << innerToUtf8(formatConvertReport(conversion));
+  return std::move(read.value());
+}
+
 // The folder as the system names it, for creating it.
 std::filesystem::path systemPath(const std::string& utf8) {
 #ifdef _WIN32
@@ -211,12 +229,10 @@ std::filesystem::path systemPath(const std::string& utf8) {
 
 int runGenerate(const std::string& bankPath, const std::string& outFolder,
                 std::optional<uint32_t> seed, bool overwrite, const SettingOptions& options) {
-  const FileName bankName = FileName::fromNative(bankPath);
-  FileResult<TextFile> bank = readTextFile(bankName);
-  if (!bank) {
-    sayFileError(texts::cannotReadBank, bankName, bank.error());
-    return kFound;
-  }
+  const Settings settings = options.settings();
+  std::optional<BankFile> bank =
+      readBank(texts::cannotReadBank, FileName::fromNative(bankPath), settings);
+  if (!bank) return kFound;
   // The folder to write in is made, with its parents, as a file manager would.
   const FileName folder = FileName::fromNative(outFolder);
   std::error_code made;
@@ -231,32 +247,30 @@ int runGenerate(const std::string& bankPath, const std::string& outFolder,
   if (!seed) say(std::cout, concatText(texts::cliSeedUsed, intToText(static_cast<int32_t>(tick))));
   RandomSource random([tick] { return tick; });
 
-  const Settings settings = options.settings();
   TerminalRunReport report(static_cast<size_t>(settings.sheetCount), overwrite);
-  if (writeSheetRun(bank.value(), settings, random, folder, report) != RunEnd::Done) {
+  if (writeSheetRun(bank->bank, settings, random, folder, report) != RunEnd::Done) {
     return kFound;
   }
-  return report.anyLineLeftOut() ? kFound : 0;
+  return report.anyLineLeftOut() || !bank->conversion.skipped.empty() ? kFound : 0;
 }
 
 int runMark(const std::string& keyPath, const std::vector<std::string>& sheetPaths,
             const std::optional<std::string>& summaryFolder, const SettingOptions& options) {
-  const FileName keyName = FileName::fromNative(keyPath);
-  FileResult<TextFile> key = readTextFile(keyName);
-  if (!key) {
-    sayFileError(texts::cannotReadKey, keyName, key.error());
-    return kFound;
-  }
+  const Settings settings = options.settings();
+  std::optional<BankFile> read =
+      readBank(texts::cannotReadKey, FileName::fromNative(keyPath), settings);
+  if (!read) return kFound;
+  const TextFile& key = read->bank;
   std::vector<FileName> sheets;
   for (const std::string& path : sheetPaths) sheets.push_back(FileName::fromNative(path));
 
   std::vector<SheetResult> results;
   {
     Progress progress(texts::cliProgressMarking, sheets.size());
-    results = reviewSheetFiles(key.value(), sheets, options.settings(),
+    results = reviewSheetFiles(key, sheets, settings,
                                [&progress](size_t settled) { progress.done(settled); });
   }
-  int status = 0;
+  int status = read->conversion.skipped.empty() ? 0 : kFound;
   for (const SheetResult& result : results) {
     if (result.status == SheetStatus::Marked) {
       say(std::cout, concatText(result.path.toText(), " ", scoreText(result.marks)));
@@ -275,7 +289,7 @@ int runMark(const std::string& keyPath, const std::vector<std::string>& sheetPat
   if (summaryFolder) {
     const WrittenSummary summary =
         writeClassSummary(FileName::fromNative(*summaryFolder), classStatistics(results), results,
-                          key.value(), localTimeNow());
+                          key, localTimeNow());
     for (const FileName& written : {summary.pupils, summary.questions, summary.retry}) {
       if (!written.empty()) say(std::cout, concatText(texts::cliSummaryWritten, written.toText()));
     }
@@ -289,15 +303,57 @@ int runMark(const std::string& keyPath, const std::vector<std::string>& sheetPat
 
 int runCheck(const std::string& bankPath, const SettingOptions& options) {
   const FileName bankName = FileName::fromNative(bankPath);
-  FileResult<TextFile> bank = readTextFile(bankName);
+  const Settings settings = options.settings();
+  FileResult<BankFile> bank = readBankFile(bankName, settings);
   if (!bank) {
     sayFileError(texts::cannotReadBank, bankName, bank.error());
     return kFound;
   }
-  const BankFindings findings = findBankFaults(bank.value().lines(), options.settings());
-  std::cout << innerToUtf8(formatBankReport(findings));
-  if (findings.clean()) std::cout << '\n';
-  return findings.clean() ? 0 : kFound;
+  const ImportReport report = importReport(bank.value(), settings);
+  std::cout << innerToUtf8(report.text);
+  if (!report.text.ends_with('\n')) std::cout << '\n';
+  return report.clean ? 0 : kFound;
+}
+
+// Writes the bank of IN in our line format (convertedFileBytes) to OUT, which must not
+// exist yet; without OUT, beside IN under convertedBankName, taking the first attempt
+// whose name is free. Prints the conversion report. Exit status 1 when a question could
+// not be taken, when there is nothing to write, or when the bank cannot be written.
+int runConvert(const std::string& inPath, const std::optional<std::string>& outPath,
+               const SettingOptions& options) {
+  const FileName inName = FileName::fromNative(inPath);
+  FileResult<BankFile> read = readBankFile(inName, options.settings());
+  if (!read) {
+    sayFileError(texts::cannotReadBank, inName, read.error());
+    return kFound;
+  }
+  const BankFile& bank = read.value();
+  std::cout << innerToUtf8(formatConvertReport(bank.conversion));
+  if (bank.bank.lines().empty()) {
+    say(std::cerr, concatText(texts::cliNothingConverted, inName.toText()));
+    return kFound;
+  }
+  const Bytes bytes = convertedFileBytes(bank.bank.text());
+  // A name that exists is never written over: OUT is refused, the name beside IN moves on.
+  constexpr int32_t kAttempts = 1000;
+  for (int32_t attempt = 1; attempt <= kAttempts; ++attempt) {
+    const FileName outName =
+        outPath ? FileName::fromNative(*outPath) : convertedBankName(inName, attempt);
+    const WriteResult written = writeNewFileBytes(outName, bytes);
+    if (written) {
+      say(std::cout, concatText(texts::cliBankWritten, outName.toText()));
+      return bank.conversion.skipped.empty() ? 0 : kFound;
+    }
+    if (written.error() != std::errc::file_exists) {
+      sayFileError(texts::cannotWriteBank, outName, written.error());
+      return kFound;
+    }
+    if (outPath || attempt == kAttempts) {
+      say(std::cerr, concatText(texts::cliBankExists, outName.toText()));
+      return kFound;
+    }
+  }
+  return kFound;
 }
 
 // A parse error of CLI11 in the program's own words: an option without its value, or
@@ -330,7 +386,7 @@ std::optional<uint32_t> readSeed(const std::string& text) {
 }
 
 int run(int argc, char** argv) {
-  CLI::App app{"drillsheets-cli: 生成打乱习题, 批阅一个班的习题, 检查题库"};
+  CLI::App app{"drillsheets-cli: 生成打乱习题, 批阅一个班的习题, 检查或转换题库"};
   app.set_version_flag("--version", std::string("drillsheets-cli ") + DRILL_VERSION);
   // A path such as "/home/x/bank.txt" (or one Wine passes on) is a file, not a
   // Windows-style "/option".
@@ -364,7 +420,14 @@ int run(int argc, char** argv) {
   CLI::App* check = app.add_subcommand("check", "检查题库, 列出会出问题的行");
   check->add_option("BANK", checkPath, "题库文件");
   options.addTo(*check, false);
-  for (CLI::App* command : {generate, mark, check}) command->allow_extras();
+  std::string convertPath;
+  std::optional<std::string> convertOut;
+  CLI::App* convert =
+      app.add_subcommand("convert", "把编号试卷、表格或Aiken文件转换为题库格式, 不覆盖已有文件");
+  convert->add_option("IN", convertPath, "要转换的文件");
+  convert->add_option("OUT", convertOut, "写入的题库文件; 不给时为 IN-题库.txt");
+  options.addTo(*convert, false);
+  for (CLI::App* command : {generate, mark, check, convert}) command->allow_extras();
 
   try {
     app.parse(argc, argv);
@@ -406,6 +469,10 @@ int run(int argc, char** argv) {
   if (check->parsed()) {
     if (checkPath.empty()) return missing("BANK");
     return runCheck(checkPath, options);
+  }
+  if (convert->parsed()) {
+    if (convertPath.empty()) return missing("IN");
+    return runConvert(convertPath, convertOut, options);
   }
   sayUsage(texts::cliNoCommand);
   return kUsage;

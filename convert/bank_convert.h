@@ -46,6 +46,9 @@ struct ConvertedBank {
   // input itself, unchanged (see convertedText).
   Text lines;
   int32_t taken = 0;  // questions turned into lines; 0 for BankFormat::Lines
+  // The input line (1-based) each bank line starts on, one per line; empty for
+  // BankFormat::Lines, whose lines are the input's.
+  std::vector<int32_t> sourceLines;
   // Ordered by line. NumberMissing and AnswerBlockMismatch name a place, not a question:
   // the question on a NumberMissing line is taken.
   std::vector<SkippedQuestion> skipped;

@@ -223,8 +223,9 @@ void readBlockLine(std::string_view line, AnswerBlock& block) {
 // did.
 void takeBracketAnswer(Draft& draft) {
   const std::string_view q = draft.question;
-  // "(" is never a trail byte, and "（" starts with A3.
+  // "(" is never a trail byte, and "（" starts with A3; the answer is a capital.
   if (q.find('(') == std::string_view::npos && q.find('\xA3') == std::string_view::npos) return;
+  if (!mayHoldCapital(q)) return;
   size_t open = 0, openEnd = 0, close = 0;
   std::optional<Answer> found;
   for (size_t pos = 0; pos < q.size(); pos += glyphAt(q, pos).size) {

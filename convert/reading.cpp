@@ -68,6 +68,16 @@ size_t skipBlanks(std::string_view text, size_t pos) {
   return pos;
 }
 
+bool mayHoldCapital(std::string_view text) {
+  bool any = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    any |= (b >= 'A' && b <= 'Z') || (b == 0xA3 && next >= 0xC1 && next <= 0xDA);
+  }
+  return any;
+}
+
 size_t wordAt(std::string_view text, size_t pos, const TextList& words) {
   const std::string_view rest = text.substr(std::min(pos, text.size()));
   for (const Text& word : words.items()) {
@@ -154,6 +164,12 @@ std::optional<size_t> optionMarkerAt(std::string_view line, size_t pos, int32_t 
 size_t findOptionMarker(std::string_view text, int32_t letter) {
   if (letter < 0 || letter >= 26) return std::string_view::npos;
   const char sought = static_cast<char>('A' + letter);
+  // Every marker holds its letter, in ASCII or in full width.
+  const char wide[] = {'\xA3', static_cast<char>(sought + 0x80)};
+  if (text.find(sought) == std::string_view::npos &&
+      text.find(std::string_view(wide, 2)) == std::string_view::npos) {
+    return std::string_view::npos;
+  }
   Glyph previous;
   for (size_t pos = 0; pos < text.size();) {
     const Glyph g = glyphAt(text, pos);
@@ -266,6 +282,7 @@ void takeDrafts(std::span<Draft> drafts, const Settings& settings, ConvertedBank
     }
     bank.lines += "\r\n";
     ++bank.taken;
+    bank.sourceLines.push_back(draft.line);
     const auto count = static_cast<int32_t>(options.size());
     if (std::any_of(options.begin(), options.end(),
                     [&](std::string_view o) { return namesOtherOptions(o, count); })) {

@@ -1,11 +1,12 @@
 // 导入题目: the question bank import.
+#include "convert/bank_file.h"
 #include "core/file_message.h"
 #include "core/number.h"
 #include "core/text.h"
 #include "core/texts.h"
 #include "data/default_bank.h"
-#include "generate/bank_report.h"
 #include "generate/generation_handlers.h"
+#include "generate/import_report.h"
 
 namespace drill {
 
@@ -28,14 +29,18 @@ void importQuestionBank(Platform& platform, PickedFolder& folder, GenerationStat
     return;
   }
   const bool fromFile = file.ok();
-  state.bank = fromFile ? std::move(file.value()) : TextFile::fromText(Text(defaultBank()));
+  // A paper, a spreadsheet or an Aiken file becomes bank lines here, once.
+  const Settings settings = readSettings(platform);
+  BankFile read = bankFromFile(
+      fromFile ? std::move(file.value()) : TextFile::fromText(Text(defaultBank())), settings);
+  // What will go wrong with this bank, so that the teacher can mend it first.
+  const Text report = importReport(read, settings).text;
+  state.bank = std::move(read.bank);
 
   platform.setControlText(Control::提示编辑框, fromFile ? texts::fileRead : texts::defaultRead);
   platform.setControlText(Control::抽提数编辑框,
                           intToText(static_cast<int32_t>(state.bank.lines().size())));
-  // What will go wrong with this bank, so that the teacher can mend it first.
-  platform.setControlText(Control::样本编辑框,
-                          bankReport(state.bank.lines(), readSettings(platform)));
+  platform.setControlText(Control::样本编辑框, report);
 }
 
 }  // namespace drill

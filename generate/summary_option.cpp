@@ -9,11 +9,33 @@ namespace drill {
 std::span<const SummaryRule> summaryRules() {
   using M = SummaryRule::Match;
   static const SummaryRule kRules[] = {
-      {M::Prefix, texts::summaryPrefixAbove}, {M::Prefix, texts::summaryPrefixStated},
-      {M::Whole, texts::summaryAllRight},     {M::Whole, texts::summaryAllWrong},
-      {M::Whole, texts::summaryAllAre},       {M::Whole, texts::summaryNoneAre},
-      {M::Whole, texts::summaryAllCorrect},   {M::Whole, texts::summaryAllIncorrect},
-      {M::Whole, texts::summaryAllTrue},      {M::Whole, texts::summaryAllFalse},
+      {M::Prefix, texts::summaryPrefixAbove},
+      {M::Prefix, texts::summaryPrefixStated},
+      {M::Whole, texts::summaryAllRight},
+      {M::Whole, texts::summaryAllWrong},
+      {M::Whole, texts::summaryAllAre},
+      {M::Whole, texts::summaryNoneAre},
+      {M::Whole, texts::summaryAllCorrect},
+      {M::Whole, texts::summaryAllIncorrect},
+      {M::Whole, texts::summaryAllTrue},
+      {M::Whole, texts::summaryAllFalse},
+      // "其他选项均可", "其余都对": the options other than this one.
+      {M::Prefix, texts::summaryPrefixOtherOptions},
+      {M::Prefix, texts::summaryPrefixOtherOptionsAlt},
+      {M::Prefix, texts::summaryPrefixRestOptions},
+      {M::Prefix, texts::summaryPrefixOthersAll},
+      {M::Prefix, texts::summaryPrefixOthersAllAlt},
+      {M::Prefix, texts::summaryPrefixRestAll},
+      {M::Prefix, texts::summaryPrefixOthersEach},
+      {M::Prefix, texts::summaryPrefixOthersEachAlt},
+      {M::Prefix, texts::summaryPrefixRestEach},
+      {M::Whole, texts::summaryAllMistaken},
+      {M::Whole, texts::summaryAllProper},
+      {M::Whole, texts::summaryNoneProper},
+      {M::Whole, texts::summaryEachProper},
+      {M::Whole, texts::summaryEachImproper},
+      {M::Whole, texts::summaryWhollyRight},
+      {M::Whole, texts::summaryWhollyWrong},
   };
   return kRules;
 }

@@ -19,8 +19,10 @@ struct SummaryRule {
 std::span<const SummaryRule> summaryRules();
 
 // True when `answer`, without surrounding blanks and after the half-width fold, starts
-// with "以上" or "上述" or is one of "都对", "都不对", "都是", "都不是", "全对", "全错",
-// "全部正确", "全部错误". Example: isSummaryOption(" 以上都对") == true.
+// with "以上" or "上述", with "其他", "其它" or "其余" followed by "选项", "都" or "均",
+// or is one of "都对", "都不对", "都错", "都是", "都不是", "都正确", "都不正确", "均正确",
+// "均不正确", "全对", "全错", "全都对", "全都错", "全部正确", "全部错误".
+// Example: isSummaryOption(" 以上都对") == true; isSummaryOption("其他选项均可") == true.
 bool isSummaryOption(std::string_view answer);
 
 }  // namespace drill
