@@ -5,28 +5,11 @@
 
 #include "core/file.h"
 #include "core/file_message.h"
+#include "core/free_name.h"
 #include "core/number.h"
 #include "core/texts.h"
 
 namespace drill {
-namespace {
-
-// Writes `bytes` under `stem` + `suffix` in `folder`, or under stem-2, stem-3, ... when
-// the name is taken.
-FileResult<FileName> writeUnderFreeName(const FileName& folder, std::string_view stem,
-                                        std::string_view suffix, std::string_view bytes) {
-  for (int attempt = 1;; ++attempt) {
-    const Text name =
-        attempt == 1 ? concatText(stem, suffix) : concatText(stem, "-", intToText(attempt), suffix);
-    const FileName path = folder.child(FileName::fromText(name));
-    const WriteResult written = writeNewFileBytes(path, bytes);
-    if (written) return path;
-    if (written.error() != std::errc::file_exists || attempt == 100) return written.error();
-  }
-}
-
-}  // namespace
-
 WrittenSummary writeClassSummary(const FileName& folder, const ClassStatistics& statistics,
                                  std::span<const SheetResult> results, const TextFile& key,
                                  const LocalTime& time) {
