@@ -19,6 +19,7 @@
 
 #include "check/class_summary.h"
 #include "check/review_file.h"
+#include "cli/serve_command.h"
 #include "convert/bank_file.h"
 #include "core/codepage.h"
 #include "core/file.h"
@@ -427,6 +428,9 @@ int run(int argc, char** argv) {
   convert->add_option("IN", convertPath, "要转换的文件");
   convert->add_option("OUT", convertOut, "写入的题库文件; 不给时为 IN-题库.txt");
   options.addTo(*convert, false);
+  ServeOptions serveOptions;
+  CLI::App* serve = addServeCommand(app, serveOptions);
+  options.addTo(*serve, false);
   for (CLI::App* command : {generate, mark, check, convert}) command->allow_extras();
 
   try {
@@ -474,6 +478,7 @@ int run(int argc, char** argv) {
     if (convertPath.empty()) return missing("IN");
     return runConvert(convertPath, convertOut, options);
   }
+  if (serve->parsed()) return runServe(serveOptions, options.settings());
   sayUsage(texts::cliNoCommand);
   return kUsage;
 }
