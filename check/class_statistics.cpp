@@ -145,10 +145,14 @@ Bytes retryBank(const ClassStatistics& statistics, const TextFile& key) {
   return concatText(byteOrderMark(key.encoding()), encodeText(lines, key.encoding()));
 }
 
-Text classReport(const ClassStatistics& statistics, std::span<const SheetResult> results) {
+Text averageScoreText(const ClassStatistics& statistics) {
   // Integer arithmetic: no locale can turn the point into a comma.
   const long long tenths = std::llround(statistics.averageScore * 10);
-  const std::string average = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "%";
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+Text classReport(const ClassStatistics& statistics, std::span<const SheetResult> results) {
+  const Text average = concatText(averageScoreText(statistics), "%");
   Text report = concatText(texts::classMarked, intToText(statistics.marked), texts::classSkipped,
                            intToText(statistics.skipped), texts::classFailed,
                            intToText(statistics.failed), texts::classAverage, average, "\r\n");

@@ -37,6 +37,9 @@ struct ClassStatistics {
   std::vector<QuestionStatistics> questions;
 };
 
+// The average score to one decimal, rounded half up, without "%". Example: "33.3".
+Text averageScoreText(const ClassStatistics& statistics);
+
 // Counts over the sheets marked now (skipped and failed ones only count as such).
 ClassStatistics classStatistics(std::span<const SheetResult> results);
 

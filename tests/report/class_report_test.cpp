@@ -1,0 +1,240 @@
+// The class report page: escaping, the order of questions and pupils, the figures equal
+// to the summary CSV files', a class of one, a question nobody got right, the refresh.
+#include "report/class_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "check/mark_answers.h"
+#include "core/codepage.h"
+#include "core/csv_records.h"
+#include "core/number.h"
+#include "support/handler_files.h"
+
+namespace drill {
+namespace {
+
+// Three questions; the first holds commas, quotes, "<" and "&" as real questions may.
+const Text kKey =
+    gbk("a<b, \"c\" & d'?//是,对//否//不知道//也许\r\n"
+        "1+1=//2//3//4//5\r\n"
+        "2+2=//4//5//6//7\r\n");
+
+// A sheet of the given key lines (1-based) with their options in key order, so that A is
+// right, each answered with the letter given ("" for blank).
+Text sheetOf(const std::vector<std::pair<int, std::string>>& answers) {
+  const std::vector<std::string_view> lines = splitLineViews(kKey);
+  Text sheet;
+  int number = 0;
+  for (const auto& [line, letter] : answers) {
+    const std::vector<std::string_view> fields =
+        splitTextViews(lines[static_cast<size_t>(line - 1)], "//");
+    sheet += concatText(intToText(++number), ":", fields[0], "(", letter, ")\r\nA:", fields[1],
+                        "  B:", fields[2], "  C:", fields[3], "  D:", fields[4], "  \r\n");
+  }
+  return sheet;
+}
+
+std::vector<SheetResult> marked(const std::vector<Text>& sheets) {
+  std::vector<std::string_view> views(sheets.begin(), sheets.end());
+  std::vector<SheetMarks> marks = markClass(kKey, views, Settings());
+  std::vector<SheetResult> results;
+  for (size_t i = 0; i < marks.size(); ++i) {
+    results.push_back({FileName::fromNative("/class/p" + std::to_string(i + 1) + ".txt"),
+                       SheetStatus::Marked,
+                       {},
+                       std::move(marks[i])});
+  }
+  return results;
+}
+
+const ReportPage kPage = {gbk("答案<1>.txt"), {2026, 12, 3, 9, 5, 7}, 0};
+
+std::string reportOf(const std::vector<SheetResult>& results, const ReportPage& page = kPage) {
+  return classReportHtml(classStatistics(results), results, page);
+}
+
+// The texts between `open` and the next `close`, in page order.
+std::vector<std::string> between(const std::string& html, std::string_view open,
+                                 std::string_view close) {
+  std::vector<std::string> found;
+  for (size_t at = html.find(open); at != std::string::npos; at = html.find(open, at)) {
+    at += open.size();
+    found.push_back(html.substr(at, html.find(close, at) - at));
+  }
+  return found;
+}
+
+// The records of a summary CSV without its byte-order mark and header row.
+std::vector<CsvRecord> csvRows(const std::string& csv) {
+  std::vector<CsvRecord> records = readCsvRecords(std::string_view(csv).substr(3), ',');
+  records.erase(records.begin());
+  return records;
+}
+
+TEST(EscapeHtml, EveryByteThatMeansMarkupAndNoOther) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string one(1, static_cast<char>(byte));
+    const std::string escaped = escapeHtml(one);
+    SCOPED_TRACE(byte);
+    if (std::string_view("&<>\"'").find(static_cast<char>(byte)) != std::string_view::npos) {
+      EXPECT_EQ(escaped.front(), '&');
+      EXPECT_EQ(escaped.back(), ';');
+    } else {
+      EXPECT_EQ(escaped, one);
+    }
+  }
+  EXPECT_EQ(escapeHtml("a<b & \"c\" 'd'>"), "a&lt;b &amp; &quot;c&quot; &#39;d&#39;&gt;");
+}
+
+TEST(ClassReport, EveryTextIsEscapedAndNothingIsFetchedOrRun) {
+  const std::string html = reportOf(marked({sheetOf({{1, "B"}, {2, "A"}})}));
+  EXPECT_NE(html.find("a&lt;b, &quot;c&quot; &amp; d&#39;?"), std::string::npos);
+  EXPECT_NE(html.find("<b class=\"answer\">是,对</b>"), std::string::npos);
+  EXPECT_NE(html.find("答案&lt;1&gt;.txt"), std::string::npos);
+  EXPECT_EQ(html.find("a<b"), std::string::npos);
+  EXPECT_EQ(html.find("<1>"), std::string::npos);
+  for (std::string_view banned :
+       {"<script", "http:", "https:", "src=", "href=", "@import", "url("}) {
+    SCOPED_TRACE(banned);
+    EXPECT_EQ(html.find(banned), std::string::npos);
+  }
+  EXPECT_EQ(html.find("http-equiv"), std::string::npos);  // no refresh unless asked
+  ReportPage live = kPage;
+  live.refreshSeconds = 5;
+  EXPECT_NE(reportOf(marked({sheetOf({{2, "A"}})}), live)
+                .find("<meta http-equiv=\"refresh\" content=\"5\">"),
+            std::string::npos);
+}
+
+TEST(ClassReport, QuestionsLowestRateFirstPupilsHighestScoreFirst) {
+  // p1 2/3, p2 3/3, p3 0/3, p4 1/3, p5 2/2; the question rates are 1+1 4/5, 2+2 3/5 and
+  // the first 1/4.
+  const std::string html = reportOf(marked({
+      sheetOf({{1, "B"}, {2, "A"}, {3, "A"}}),
+      sheetOf({{1, "A"}, {2, "A"}, {3, "A"}}),
+      sheetOf({{1, "C"}, {2, "B"}, {3, ""}}),
+      sheetOf({{3, "B"}, {2, "A"}, {1, "B"}}),
+      sheetOf({{2, "A"}, {3, "A"}}),
+  }));
+  EXPECT_EQ(between(html, "<span class=\"question\">", "</span>"),
+            (std::vector<std::string>{"a&lt;b, &quot;c&quot; &amp; d&#39;?", "2+2=", "1+1="}));
+  EXPECT_EQ(between(html, "<span class=\"rate\">", "</span>"),
+            (std::vector<std::string>{"25.0%", "60.0%", "80.0%"}));
+  // Equal scores share a place and keep the order of the sheets; the numbers missed are
+  // the sheet's own.
+  struct Row {
+    std::string rank, name, score, missed;
+  } rows[] = {{"1", "p2.txt", "100.0%", "全对"},
+              {"1", "p5.txt", "100.0%", "全对"},
+              {"3", "p1.txt", "66.7%", "1"},
+              {"4", "p4.txt", "33.3%", "1,3"},
+              {"5", "p3.txt", "0.0%", "1,2,3"}};
+  const std::vector<std::string> cells = between(html, "<td", "</td>");
+  ASSERT_EQ(cells.size(), std::size(rows) * 5);
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(cells[i * 5], " class=\"n\">" + rows[i].rank);
+    EXPECT_EQ(cells[i * 5 + 1], ">" + rows[i].name);
+    EXPECT_EQ(cells[i * 5 + 2], " class=\"n score\">" + rows[i].score);
+    EXPECT_EQ(cells[i * 5 + 4], ">" + rows[i].missed);
+  }
+  // Head: the average of the five scores, highest and lowest.
+  EXPECT_NE(html.find("平均得分</span><span class=\"value\">60.0%"), std::string::npos);
+  EXPECT_NE(html.find("最高分</span><span class=\"value\">100.0%"), std::string::npos);
+  EXPECT_NE(html.find("最低分</span><span class=\"value\">0.0%"), std::string::npos);
+  EXPECT_NE(html.find("批阅时间</span><span class=\"value\">2026-12-03 09:05:07"),
+            std::string::npos);
+}
+
+// The figures on the page are the summary files' own: every question row and every
+// pupil's score.
+TEST(ClassReport, FiguresEqualTheSummaryFiles) {
+  std::vector<SheetResult> results = marked({
+      sheetOf({{1, "B"}, {2, "C"}, {3, "A"}}),
+      sheetOf({{2, "A"}, {1, "B"}}),
+      sheetOf({{3, "D"}, {1, "C"}, {2, "C"}}),
+      sheetOf({{1, ""}, {3, "A"}}),
+      sheetOf({{1, "A"}, {2, "A"}, {3, "B"}}),
+  });
+  results.push_back({FileName::fromNative("/class/gone.txt"),
+                     SheetStatus::Unreadable,
+                     std::make_error_code(std::errc::no_such_file_or_directory),
+                     {}});
+  const ClassStatistics stats = classStatistics(results);
+  const std::string html = classReportHtml(stats, results, kPage);
+
+  const std::vector<CsvRecord> questions = csvRows(questionSummaryCsv(stats));
+  const std::vector<std::string> items = between(html, "<li class=\"q\">", "</li>");
+  ASSERT_EQ(items.size(), questions.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::vector<Text>& cell = questions[i].cells;
+    ASSERT_EQ(cell.size(), 6u);
+    const std::string& item = items[i];
+    EXPECT_NE(item.find("<span class=\"question\">" + escapeHtml(cell[0]) + "<"),
+              std::string::npos);
+    EXPECT_NE(item.find("<b class=\"answer\">" + escapeHtml(cell[1]) + "<"), std::string::npos);
+    EXPECT_NE(item.find("<span class=\"answered\">" + cell[2] + "<"), std::string::npos);
+    EXPECT_NE(item.find("<span class=\"right\">" + cell[3] + "<"), std::string::npos);
+    EXPECT_NE(item.find("<span class=\"rate\">" + cell[4] + "%<"), std::string::npos);
+    if (!cell[5].empty()) {
+      EXPECT_NE(item.find("<b class=\"wrong\">" + escapeHtml(cell[5]) + "<"), std::string::npos);
+    }
+  }
+
+  const std::vector<CsvRecord> pupils = csvRows(pupilSummaryCsv(results));
+  ASSERT_EQ(pupils.size(), results.size());
+  for (const CsvRecord& row : pupils) {
+    SCOPED_TRACE(row.cells[0]);
+    const std::string score = row.cells[6];
+    if (score.empty()) {
+      EXPECT_NE(html.find("<li>" + escapeHtml(row.cells[0]) + " "), std::string::npos);
+    } else {
+      EXPECT_NE(html.find("<td>" + escapeHtml(row.cells[0]) + "</td><td class=\"n score\">" +
+                          score + "%</td>"),
+                std::string::npos);
+    }
+  }
+}
+
+TEST(ClassReport, EdgeClasses) {
+  struct Case {
+    const char* name;
+    std::vector<Text> sheets;
+    std::vector<std::string> inPage;
+  } cases[] = {
+      {"a class of one",
+       {sheetOf({{1, "A"}, {2, "B"}})},
+       {"最高分</span><span class=\"value\">50.0%", "最低分</span><span class=\"value\">50.0%",
+        // One pupil in the bin of 50 %, the sixth bar.
+        ">1</text>", "<span class=\"right\">0</span>/<span class=\"answered\">1</span>"}},
+      {"nobody right on a question",
+       {sheetOf({{2, "B"}}), sheetOf({{2, "C"}}), sheetOf({{2, "C"}}), sheetOf({{2, ""}})},
+       {"<span class=\"rate\">0.0%</span>", "<rect width=\"0\"", "<b class=\"wrong\">4</b> (2人)",
+        "未答:1人", "最高分</span><span class=\"value\">0.0%", "<td>1</td>"}},
+      {"everybody right",
+       {sheetOf({{3, "A"}}), sheetOf({{3, "A"}})},
+       {"<span class=\"rate\">100.0%</span>", "<rect width=\"1000\" height=\"20\" fill=\"#1e8449\"",
+        "最常选错误答案:无", "<td>全对</td>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string html = reportOf(marked(c.sheets));
+    for (const std::string& part : c.inPage) {
+      EXPECT_NE(html.find(part), std::string::npos) << part;
+    }
+  }
+  // Not one sheet marked: the head says so and lists the files, and draws nothing.
+  const std::vector<SheetResult> none = {
+      {FileName::fromNative("/class/a.txt"), SheetStatus::AlreadyReviewed, {}, {}}};
+  const std::string html = reportOf(none);
+  EXPECT_NE(html.find("批阅份数</span><span class=\"value\">0"), std::string::npos);
+  EXPECT_NE(html.find("<li>a.txt 原已批阅,跳过</li>"), std::string::npos);
+  EXPECT_EQ(html.find("<svg"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace drill
