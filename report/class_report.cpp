@@ -14,6 +14,35 @@
 namespace drill {
 namespace {
 
+// Text for HTML: the five bytes that mean markup as character references, other bytes as
+// they are (none of the five is ever part of a multi-byte character).
+std::string escapeHtml(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (const char c : utf8) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
 // A catalogue text (inner form) ready for the page.
 std::string label(std::string_view inner) { return escapeHtml(innerToUtf8(inner)); }
 
@@ -217,33 +246,6 @@ void notMarked(std::string& html, std::span<const SheetResult> results) {
 }
 
 }  // namespace
-
-std::string escapeHtml(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (const char c : utf8) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 std::string classReportHtml(const ClassStatistics& statistics, std::span<const SheetResult> results,
                             const ReportPage& page) {

@@ -33,8 +33,4 @@ struct ReportPage {
 std::string classReportHtml(const ClassStatistics& statistics, std::span<const SheetResult> results,
                             const ReportPage& page);
 
-// Text for HTML: "&", "<", ">", '"' and "'" as character references; other bytes as
-// they are. Example: escapeHtml("a<b & \"c\"") == "a&lt;b &amp; &quot;c&quot;".
-std::string escapeHtml(std::string_view utf8);
-
 }  // namespace drill

@@ -67,6 +67,21 @@ std::vector<std::string> between(const std::string& html, std::string_view open,
   return found;
 }
 
+// A CSV cell as the page must show it.
+std::string escaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const std::string_view entity = c == '&'    ? "&amp;"
+                                    : c == '<'  ? "&lt;"
+                                    : c == '>'  ? "&gt;"
+                                    : c == '"'  ? "&quot;"
+                                    : c == '\'' ? "&#39;"
+                                                : "";
+    out += entity.empty() ? std::string(1, c) : std::string(entity);
+  }
+  return out;
+}
+
 // The records of a summary CSV without its byte-order mark and header row.
 std::vector<CsvRecord> csvRows(const std::string& csv) {
   std::vector<CsvRecord> records = readCsvRecords(std::string_view(csv).substr(3), ',');
@@ -74,23 +89,9 @@ std::vector<CsvRecord> csvRows(const std::string& csv) {
   return records;
 }
 
-TEST(EscapeHtml, EveryByteThatMeansMarkupAndNoOther) {
-  for (int byte = 0; byte < 256; ++byte) {
-    const std::string one(1, static_cast<char>(byte));
-    const std::string escaped = escapeHtml(one);
-    SCOPED_TRACE(byte);
-    if (std::string_view("&<>\"'").find(static_cast<char>(byte)) != std::string_view::npos) {
-      EXPECT_EQ(escaped.front(), '&');
-      EXPECT_EQ(escaped.back(), ';');
-    } else {
-      EXPECT_EQ(escaped, one);
-    }
-  }
-  EXPECT_EQ(escapeHtml("a<b & \"c\" 'd'>"), "a&lt;b &amp; &quot;c&quot; &#39;d&#39;&gt;");
-}
-
 TEST(ClassReport, EveryTextIsEscapedAndNothingIsFetchedOrRun) {
   const std::string html = reportOf(marked({sheetOf({{1, "B"}, {2, "A"}})}));
+  EXPECT_NE(html.find(">a&lt;b, &quot;c&quot; &amp; d&#39;?<"), std::string::npos);
   EXPECT_NE(html.find("a&lt;b, &quot;c&quot; &amp; d&#39;?"), std::string::npos);
   EXPECT_NE(html.find("<b class=\"answer\">是,对</b>"), std::string::npos);
   EXPECT_NE(html.find("答案&lt;1&gt;.txt"), std::string::npos);
@@ -174,14 +175,13 @@ TEST(ClassReport, FiguresEqualTheSummaryFiles) {
     const std::vector<Text>& cell = questions[i].cells;
     ASSERT_EQ(cell.size(), 6u);
     const std::string& item = items[i];
-    EXPECT_NE(item.find("<span class=\"question\">" + escapeHtml(cell[0]) + "<"),
-              std::string::npos);
-    EXPECT_NE(item.find("<b class=\"answer\">" + escapeHtml(cell[1]) + "<"), std::string::npos);
+    EXPECT_NE(item.find("<span class=\"question\">" + escaped(cell[0]) + "<"), std::string::npos);
+    EXPECT_NE(item.find("<b class=\"answer\">" + escaped(cell[1]) + "<"), std::string::npos);
     EXPECT_NE(item.find("<span class=\"answered\">" + cell[2] + "<"), std::string::npos);
     EXPECT_NE(item.find("<span class=\"right\">" + cell[3] + "<"), std::string::npos);
     EXPECT_NE(item.find("<span class=\"rate\">" + cell[4] + "%<"), std::string::npos);
     if (!cell[5].empty()) {
-      EXPECT_NE(item.find("<b class=\"wrong\">" + escapeHtml(cell[5]) + "<"), std::string::npos);
+      EXPECT_NE(item.find("<b class=\"wrong\">" + escaped(cell[5]) + "<"), std::string::npos);
     }
   }
 
@@ -191,10 +191,10 @@ TEST(ClassReport, FiguresEqualTheSummaryFiles) {
     SCOPED_TRACE(row.cells[0]);
     const std::string score = row.cells[6];
     if (score.empty()) {
-      EXPECT_NE(html.find("<li>" + escapeHtml(row.cells[0]) + " "), std::string::npos);
+      EXPECT_NE(html.find("<li>" + escaped(row.cells[0]) + " "), std::string::npos);
     } else {
-      EXPECT_NE(html.find("<td>" + escapeHtml(row.cells[0]) + "</td><td class=\"n score\">" +
-                          score + "%</td>"),
+      EXPECT_NE(html.find("<td>" + escaped(row.cells[0]) + "</td><td class=\"n score\">" + score +
+                          "%</td>"),
                 std::string::npos);
     }
   }
