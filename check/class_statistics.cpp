@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "check/csv.h"
+#include "check/pupil_rows.h"
 #include "core/codepage.h"
 #include "core/encoding.h"
 #include "core/number.h"
@@ -93,13 +94,14 @@ ClassStatistics classStatistics(std::span<const SheetResult> results) {
   return stats;
 }
 
-std::string pupilSummaryCsv(std::span<const SheetResult> results) {
+std::string pupilSummaryCsv(std::span<const SheetResult> results, std::span<const Pupil> roster) {
   std::string csv(kUtf8Mark);
   csv += headerRow(texts::pupilColumns);
-  for (const SheetResult& result : results) {
-    std::vector<std::string> row = {result.path.leaf().native()};
-    if (result.status == SheetStatus::Marked) {
-      const SheetMarks& m = result.marks;
+  for (const PupilRow& pupil : pupilRows(results, roster)) {
+    const SheetResult* result = pupil.sheet;
+    std::vector<std::string> row = {result ? result->path.leaf().native() : std::string()};
+    if (result && result->status == SheetStatus::Marked) {
+      const SheetMarks& m = result->marks;
       row.insert(row.end(), {number(static_cast<int32_t>(m.questions.size())),
                              number(m.count(Outcome::Right)), number(m.count(Outcome::Wrong)),
                              number(m.count(Outcome::Blank)), number(m.count(Outcome::NotInKey)),
@@ -107,7 +109,8 @@ std::string pupilSummaryCsv(std::span<const SheetResult> results) {
     } else {
       row.insert(row.end(), 6, std::string());
     }
-    row.push_back(utf8(describeStatus(result)));
+    row.push_back(utf8(result ? describeStatus(*result) : Text(texts::notHandedIn)));
+    row.insert(row.end(), {utf8(pupil.number), utf8(pupil.name)});
     csv += csvRow(row);
   }
   return csv;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/review_file.h"
+#include "core/pupil_file_name.h"
 #include "core/text.h"
 #include "core/text_file.h"
 
@@ -44,9 +45,13 @@ Text averageScoreText(const ClassStatistics& statistics);
 ClassStatistics classStatistics(std::span<const SheetResult> results);
 
 // The per-pupil summary: UTF-8 with a byte-order mark, CR LF, a header row
-// 文件,题数,答对,答错,未答,不在答案中,得分,状态 and one row per sheet in the given order.
-// The numbers of a sheet that was not marked now stay empty.
-std::string pupilSummaryCsv(std::span<const SheetResult> results);
+// 文件,题数,答对,答错,未答,不在答案中,得分,状态,学号,姓名 (the pupil last, so that the
+// columns before keep their places) and one row per pupilRows row (check/pupil_rows.h): by the
+// class list's order when there is one, with its pupils who handed nothing in as rows of status
+// 未交, else by the sheets' natural order. The numbers of a sheet that was not marked now stay
+// empty.
+std::string pupilSummaryCsv(std::span<const SheetResult> results,
+                            std::span<const Pupil> roster = {});
 
 // The per-question summary: 题目,正确答案,作答人数,答对人数,正确率,最常选错误答案.
 std::string questionSummaryCsv(const ClassStatistics& statistics);

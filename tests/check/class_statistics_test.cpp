@@ -221,11 +221,11 @@ TEST(ClassStatistics, ExactBytesOfBothSummaries) {
 
   const std::string bom = "\xef\xbb\xbf";
   EXPECT_EQ(pupilSummaryCsv(results),
-            bom + "文件,题数,答对,答错,未答,不在答案中,得分,状态\r\n" +
-                "1.txt,3,1,1,1,0,33.3,已批阅\r\n" + "2.txt,3,1,2,0,0,33.3,已批阅\r\n" +
-                "\"done,\"\"x\"\".txt\",,,,,,,\"原已批阅,跳过\"\r\n" +
+            bom + "文件,题数,答对,答错,未答,不在答案中,得分,状态,学号,姓名\r\n" +
+                "1.txt,3,1,1,1,0,33.3,已批阅,,\r\n" + "2.txt,3,1,2,0,0,33.3,已批阅,,\r\n" +
+                "\"done,\"\"x\"\".txt\",,,,,,,\"原已批阅,跳过\",,\r\n" +
                 "gone.txt,,,,,,,\"无法读取习题文件,未写入批阅结果:" +
-                std::make_error_code(std::errc::no_such_file_or_directory).message() + "\"\r\n");
+                std::make_error_code(std::errc::no_such_file_or_directory).message() + "\",,\r\n");
   EXPECT_EQ(questionSummaryCsv(classStatistics(results)),
             bom + "题目,正确答案,作答人数,答对人数,正确率,最常选错误答案\r\n" +
                 "\"\"\"他说,你好\"\"是谁说的?\",小明,2,0,0.0,小红\r\n" + "1+1=,2,2,1,50.0,3\r\n" +
