@@ -12,7 +12,8 @@
 namespace drill {
 WrittenSummary writeClassSummary(const FileName& folder, const ClassStatistics& statistics,
                                  std::span<const SheetResult> results, const TextFile& key,
-                                 const LocalTime& time) {
+                                 const LocalTime& time, const ClassDocumentMaker& makeDocuments,
+                                 const FileName& keyName) {
   WrittenSummary summary;
   const Text stamp = timeStamp(time);
   const Text summaryStem = concatText(texts::summaryNamePrefix, stamp);
@@ -26,32 +27,64 @@ WrittenSummary writeClassSummary(const FileName& folder, const ClassStatistics& 
                                     written.error());
     }
   };
-  write(summary.pupils, summaryStem, texts::pupilSummarySuffix, pupilSummaryCsv(results));
-  write(summary.questions, summaryStem, texts::questionSummarySuffix,
-        questionSummaryCsv(statistics));
+  const std::string pupilCsv = pupilSummaryCsv(results);
+  const std::string questionCsv = questionSummaryCsv(statistics);
+  write(summary.pupils, summaryStem, texts::pupilSummarySuffix, pupilCsv);
+  write(summary.questions, summaryStem, texts::questionSummarySuffix, questionCsv);
   const Bytes retry = retryBank(statistics, key);
   if (!retry.empty()) {
     write(summary.retry, concatText(texts::retryNamePrefix, stamp), texts::retryNameSuffix, retry);
+  }
+  if (!makeDocuments) return summary;
+  for (const ClassDocument& document :
+       makeDocuments({statistics, results, keyName, time, pupilCsv, questionCsv})) {
+    if (document.error) {
+      summary.failures.emplace_back(
+          folder.child(FileName::fromText(concatText(summaryStem, document.suffix))),
+          document.error);
+      continue;
+    }
+    FileName written;
+    write(written, summaryStem, document.suffix, document.bytes);
+    if (!written.empty()) summary.documents.push_back(written);
   }
   return summary;
 }
 
 void finishClass(Platform& platform, PickedFolder& folder, const TextFile& key,
-                 std::span<const SheetResult> results) {
+                 const FileName& keyName, std::span<const SheetResult> results,
+                 const ClassDocumentMaker& makeDocuments) {
   const ClassStatistics statistics = classStatistics(results);
   platform.setControlText(
       Control::提示编辑框,
       concatText(texts::markedCount, intToText(statistics.marked), texts::markedCountEnd));
-  platform.setControlText(Control::样本编辑框, classReport(statistics, results));
 
-  const WrittenSummary summary =
-      writeClassSummary(folder.folder(), statistics, results, key, localTimeNow());
+  const WrittenSummary summary = writeClassSummary(folder.folder(), statistics, results, key,
+                                                   localTimeNow(), makeDocuments, keyName);
+  Text report = classReport(statistics, results);
+  for (const FileName& file : writtenFiles(summary)) {
+    report += concatText(texts::cliSummaryWritten, file.toText(), "\r\n");
+  }
+  platform.setControlText(Control::样本编辑框, report);
   for (const auto& [file, error] : summary.failures) {
     platform.messageBox(fileFailureMessage(texts::cannotWriteSummary, file, error),
                         texts::summaryFailedTitle, MessageIcon::Error, MessageButtons::Ok,
                         Modality::System);
   }
-  if (!summary.pupils.empty()) platform.openDocument(summary.pupils);
+  if (!summary.documents.empty()) {
+    platform.openDocument(summary.documents.front());
+  } else if (!summary.pupils.empty()) {
+    platform.openDocument(summary.pupils);
+  }
+}
+
+std::vector<FileName> writtenFiles(const WrittenSummary& summary) {
+  std::vector<FileName> files;
+  for (const FileName& file : {summary.pupils, summary.questions, summary.retry}) {
+    if (!file.empty()) files.push_back(file);
+  }
+  files.insert(files.end(), summary.documents.begin(), summary.documents.end());
+  return files;
 }
 
 }  // namespace drill

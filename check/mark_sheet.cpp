@@ -57,7 +57,7 @@ void finishOneSheet(Platform& platform, const SheetResult& result) {
 
 }  // namespace
 
-void markSheet(Platform& platform, PickedFolder& folder) {
+void markSheet(Platform& platform, PickedFolder& folder, const ClassDocumentMaker& makeDocuments) {
   const Settings settings = readSettings(platform);
 
   // Both dialogs are always shown, the key first. A cancelled dialog gives its prompt
@@ -86,7 +86,7 @@ void markSheet(Platform& platform, PickedFolder& folder) {
     finishOneSheet(platform, results.front());
     return;
   }
-  finishClass(platform, folder, key.value(), results);
+  finishClass(platform, folder, key.value(), keyName, results, makeDocuments);
 }
 
 }  // namespace drill

@@ -19,6 +19,7 @@
 
 #include "check/class_summary.h"
 #include "check/review_file.h"
+#include "cli/open_document.h"
 #include "cli/serve_command.h"
 #include "convert/bank_file.h"
 #include "core/codepage.h"
@@ -32,6 +33,7 @@
 #include "generate/import_report.h"
 #include "generate/random_source.h"
 #include "generate/sheet_run.h"
+#include "report/class_documents.h"
 
 namespace drill {
 namespace {
@@ -255,8 +257,35 @@ int runGenerate(const std::string& bankPath, const std::string& outFolder,
   return report.anyLineLeftOut() || !bank->conversion.skipped.empty() ? kFound : 0;
 }
 
+// Tells how one sheet went: on standard output when all is well, on standard error
+// otherwise. True when the sheet leaves the run clean: marked with every question found
+// in the key, or left alone because it was marked before.
+bool tellSheet(const SheetResult& result) {
+  const Text line = concatText(result.path.toText(), " ", describeStatus(result));
+  switch (result.status) {
+    case SheetStatus::Marked:
+      say(std::cout, concatText(result.path.toText(), " ", scoreText(result.marks)));
+      // Questions that could not be marked are named, and the run does not pass as clean.
+      if (result.marks.count(Outcome::NotInKey) == 0) return true;
+      say(std::cerr, concatText(result.path.toText(), " ", texts::someNotInKey,
+                                result.marks.notInKeyNumbers()));
+      return false;
+    case SheetStatus::AlreadyReviewed:
+      say(std::cout, line);
+      return true;
+    case SheetStatus::Empty:
+    case SheetStatus::NoQuestionInKey:
+    case SheetStatus::Unreadable:
+    case SheetStatus::Unwritable:
+      say(std::cerr, line);
+      return false;
+  }
+  return false;
+}
+
 int runMark(const std::string& keyPath, const std::vector<std::string>& sheetPaths,
-            const std::optional<std::string>& summaryFolder, const SettingOptions& options) {
+            const std::optional<std::string>& summaryFolder, bool openReport,
+            const SettingOptions& options) {
   const Settings settings = options.settings();
   std::optional<BankFile> read =
       readBank(texts::cannotReadKey, FileName::fromNative(keyPath), settings);
@@ -273,29 +302,22 @@ int runMark(const std::string& keyPath, const std::vector<std::string>& sheetPat
   }
   int status = read->conversion.skipped.empty() ? 0 : kFound;
   for (const SheetResult& result : results) {
-    if (result.status == SheetStatus::Marked) {
-      say(std::cout, concatText(result.path.toText(), " ", scoreText(result.marks)));
-      // Questions that could not be marked are named, and the run does not pass as clean.
-      if (result.marks.count(Outcome::NotInKey) > 0) {
-        say(std::cerr, concatText(result.path.toText(), " ", texts::someNotInKey,
-                                  result.marks.notInKeyNumbers()));
-        status = kFound;
-      }
-      continue;
-    }
-    if (result.status != SheetStatus::AlreadyReviewed) status = kFound;
-    say(result.status == SheetStatus::AlreadyReviewed ? std::cout : std::cerr,
-        concatText(result.path.toText(), " ", describeStatus(result)));
+    if (!tellSheet(result)) status = kFound;
   }
   if (summaryFolder) {
     const WrittenSummary summary =
         writeClassSummary(FileName::fromNative(*summaryFolder), classStatistics(results), results,
-                          key, localTimeNow());
-    for (const FileName& written : {summary.pupils, summary.questions, summary.retry}) {
-      if (!written.empty()) say(std::cout, concatText(texts::cliSummaryWritten, written.toText()));
+                          key, localTimeNow(), classDocuments, FileName::fromNative(keyPath));
+    for (const FileName& written : writtenFiles(summary)) {
+      say(std::cout, concatText(texts::cliSummaryWritten, written.toText()));
     }
     for (const auto& [file, error] : summary.failures) {
       sayFileError(texts::cannotWriteSummary, file, error);
+      status = kFound;
+    }
+    // The report page comes first among the further files.
+    if (openReport && !summary.documents.empty() && !openWithDesktop(summary.documents.front())) {
+      say(std::cerr, concatText(texts::cliCannotOpen, summary.documents.front().toText()));
       status = kFound;
     }
   }
@@ -414,7 +436,10 @@ int run(int argc, char** argv) {
   CLI::App* mark = app.add_subcommand("mark", "按答案文件批阅习题, 写入批阅结果");
   mark->add_option("KEY", keyPath, "答案文件(题库)");
   mark->add_option("SHEET", sheetPaths, "习题文件");
-  mark->add_option("--summary", summaryFolder, "在此文件夹写入班级汇总和错题重练题库");
+  mark->add_option("--summary", summaryFolder,
+                   "在此文件夹写入班级汇总、班级报告、汇总表格和错题重练题库");
+  bool openReport = false;
+  mark->add_flag("--open", openReport, "写入后打开班级报告(需要 --summary)");
   options.addTo(*mark, false);
 
   std::string checkPath;
@@ -468,7 +493,7 @@ int run(int argc, char** argv) {
   if (mark->parsed()) {
     if (keyPath.empty()) return missing("KEY");
     if (sheetPaths.empty()) return missing("SHEET");
-    return runMark(keyPath, sheetPaths, summaryFolder, options);
+    return runMark(keyPath, sheetPaths, summaryFolder, openReport, options);
   }
   if (check->parsed()) {
     if (checkPath.empty()) return missing("BANK");

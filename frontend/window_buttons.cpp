@@ -4,6 +4,7 @@
 #include "check/marking_handler.h"
 #include "core/about.h"
 #include "core/window_layout.h"
+#include "report/class_documents.h"
 
 namespace drill {
 
@@ -22,7 +23,9 @@ std::vector<ButtonAction> buttonActions(Platform& platform, WindowState& state,
     if (button == "样本按钮")
       return [&platform, &state] { showFormatSample(platform, state.random); };
     if (button == "核对检查按钮") return [&platform] { showFormatHelp(platform); };
-    if (button == "核对答案") return [&platform, &state] { markSheet(platform, state.folder); };
+    if (button == "核对答案") {
+      return [&platform, &state] { markSheet(platform, state.folder, classDocuments); };
+    }
     if (button == "说明") {
       return [&platform, about] { showAbout(platform, about.contact, about.worksUrl); };
     }

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "core/codepage.h"
+#include "core/encoding.h"
 #include "core/number.h"
+#include "core/text_file.h"
 #include "generate/generation_handlers.h"
 #include "support/handler_files.h"
 #include "support/text_lines.h"
@@ -233,6 +235,124 @@ TEST(Cli, TheOutFolderIsMadeWithItsParents) {
                                  (folder.path() / "file" / "5班").string()});
   EXPECT_EQ(blocked.status, 1);
   EXPECT_NE(blocked.err.find("无法建立文件夹:"), std::string::npos) << blocked.err;
+}
+
+// The same questions typed as lines and kept as a paper, a spreadsheet or an Aiken file:
+// check names the format, convert writes the lines, and generate and mark treat the file
+// as those lines.
+TEST(Cli, BanksInOtherFormatsActAsTheirLines) {
+  const Text lines = gbk("3+4=//7//6//8//9\r\n冰是//固体//液体//气体//等离子体\r\n");
+  auto encoded = [](const char* utf8, Encoding encoding) {
+    return concatText(byteOrderMark(encoding), encodeText(gbk(utf8), encoding));
+  };
+  struct Case {
+    const char* name;
+    Bytes file;
+    const char* found;  // the report's first line
+  } cases[] = {
+      {"paper.txt",
+       encoded(
+           "一、选择题\r\n1. 3+4=\r\nA. 6  B. 7\r\nC. 8  D. 9\r\n2. 冰是\r\nA. 固体  B. 液体\r\n"
+           "C. 气体  D. 等离子体\r\n参考答案\r\n1-2 BA\r\n",
+           Encoding::Cp936),
+       "识别为编号试卷,转换2题.\r\n"},
+      {"sheet.csv",
+       encoded("题目,选项A,选项B,选项C,选项D,答案\r\n3+4=,6,7,8,9,B\r\n\"冰是\",固体,液体,气体,"
+               "等离子体,"
+               "固体\r\n",
+               Encoding::Utf8Bom),
+       "识别为表格,转换2题.\r\n"},
+      {"unicode.txt",
+       encoded("题干\t选项A\t选项B\t选项C\t选项D\t答案\r\n3+4="
+               "\t6\t7\t8\t9\tB\r\n冰是\t固体\t液体\t气体\t"
+               "等离子体\tA\r\n",
+               Encoding::Utf16Le),
+       "识别为表格,转换2题.\r\n"},
+      {"aiken.txt",
+       encoded("3+4=\nA. 6\nB. 7\nC. 8\nD. 9\nANSWER: B\n\n冰是\nA. 固体\nB. 液体\nC. 气体\nD. "
+               "等离子体\nANSWER: A\n",
+               Encoding::Utf8),
+       "识别为Aiken格式,转换2题.\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    writeBytes(folder.path() / "lines.txt", lines);
+    writeBytes(folder.path() / c.name, c.file);
+    const std::string kept = folder.file(c.name);
+
+    const CliRun check = runCli({"check", kept});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_EQ(check.out, std::string(c.found) + "题库共2题,未发现问题.\n");
+
+    const CliRun convert = runCli({"convert", kept, folder.file("out.txt")});
+    EXPECT_EQ(convert.status, 0) << convert.err;
+    EXPECT_EQ(readBytes(folder.path() / "out.txt"), lines);
+
+    for (const auto& [bank, out] :
+         {std::pair{folder.file("lines.txt"), "typed"}, std::pair{kept, "kept"}}) {
+      const CliRun run =
+          runCli({"generate", bank, "--seed", "77", "--sheets", "2", "--out", folder.file(out)});
+      EXPECT_EQ(run.status, 0) << run.err;
+      // One pupil's answers on each sheet, marked against the bank the sheets came from.
+      for (const char* sheet : {"打乱的习题[1].txt", "打乱的习题[2].txt"}) {
+        const std::filesystem::path path = folder.path() / out / sheet;
+        std::string bytes = readBytes(path);
+        for (size_t at = bytes.find("()\r\n"); at != std::string::npos;
+             at = bytes.find("()\r\n", at)) {
+          bytes.replace(at, 2, "(A)");
+        }
+        writeBytes(path, bytes);
+        const CliRun mark = runCli({"mark", bank, path.string()});
+        EXPECT_EQ(mark.status, 0) << mark.err;
+        EXPECT_NE(mark.out.find(" 得分"), std::string::npos) << mark.out;
+      }
+    }
+    for (const char* sheet : {"打乱的习题[1].txt", "打乱的习题[2].txt"}) {
+      EXPECT_EQ(TextFile::fromBytes(readBytes(folder.path() / "kept" / sheet)).text(),
+                TextFile::fromBytes(readBytes(folder.path() / "typed" / sheet)).text());
+    }
+  }
+}
+
+// convert never writes over a file: the name beside IN moves on, a given OUT is refused.
+// What it could not take is reported, and a character code page 936 lacks gives UTF-8.
+TEST(Cli, ConvertNeverOverwritesAndReportsWhatItLeft) {
+  TempFolder folder;
+  const std::string paper = folder.file("期中卷.txt");
+  writeBytes(paper,
+             gbk("1. 3+4=\r\nA. 6 B. 7 C. 8 D. 9\r\n答案：B\r\n2. 冰是\r\nA. 固体 B. 液体 C. 气体 "
+                 "D. 等离子体\r\n"));
+  const Text report = gbk("识别为编号试卷,转换1题.\r\n没有找到答案,未转换:1行,第4行\r\n");
+  const CliRun first = runCli({"convert", paper});
+  EXPECT_EQ(first.status, 1);  // a question was left out
+  EXPECT_EQ(first.out, cp936ToUtf8(report) + "题库已写入:" + folder.file("期中卷-题库.txt") + "\n");
+  EXPECT_EQ(readBytes(folder.path() / "期中卷-题库.txt"), "3+4=//7//6//8//9\r\n");
+
+  const CliRun second = runCli({"convert", paper});
+  EXPECT_NE(second.out.find(folder.file("期中卷-题库-2.txt")), std::string::npos) << second.out;
+  EXPECT_EQ(readBytes(folder.path() / "期中卷-题库-2.txt"), "3+4=//7//6//8//9\r\n");
+
+  writeBytes(folder.path() / "mine.txt", "keep");
+  const CliRun refused = runCli({"convert", paper, folder.file("mine.txt")});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("文件已存在,未覆盖:"), std::string::npos) << refused.err;
+  EXPECT_EQ(readBytes(folder.path() / "mine.txt"), "keep");
+
+  writeBytes(folder.path() / "wide.txt",
+             "1. \xF0\x9F\x98\x80?\r\nA. 1 B. 2 C. 3 D. 4\r\n"
+             "\xE7\xAD\x94\xE6\xA1\x88\xEF\xBC\x9A"
+             "C\r\n");
+  const CliRun wide = runCli({"convert", folder.file("wide.txt"), folder.file("wide-out.txt")});
+  EXPECT_EQ(wide.status, 0) << wide.out << wide.err;
+  EXPECT_EQ(readBytes(folder.path() / "wide-out.txt"),
+            "\xEF\xBB\xBF\xF0\x9F\x98\x80?//3//1//2//4\r\n");
+
+  const CliRun missing = runCli({"convert"});
+  EXPECT_EQ(missing.status, 2);
+  const CliRun unreadable = runCli({"convert", folder.file("none.txt")});
+  EXPECT_EQ(unreadable.status, 1);
+  EXPECT_NE(unreadable.err.find("无法读取题库文件:"), std::string::npos) << unreadable.err;
 }
 
 }  // namespace

@@ -20,9 +20,9 @@ namespace {
 using ::drill::testing::gbk;
 using ::drill::testing::gbkLines;
 
-const std::vector<std::string> kPaper = {"一、选择题", "1. 中国的首都是（ ）", "A. 上海  B. 北京",
-                                         "C. 广州  D. 深圳", "答案：B", "", "2. 3+4=",
-                                         "A. 6 B. 7 C. 8 D. 9", "答案：B"};
+const std::vector<std::string> kPaper = {
+    "一、选择题", "1. 中国的首都是（ ）", "A. 上海  B. 北京", "C. 广州  D. 深圳", "答案：B", "",
+    "2. 3+4=",    "A. 6 B. 7 C. 8 D. 9",  "答案：B"};
 const std::vector<std::string> kPaperLines = {"中国的首都是（ ）//北京//上海//广州//深圳",
                                               "3+4=//7//6//8//9"};
 
@@ -42,12 +42,15 @@ TEST(BankFromFile, ConvertsOnceAndKeepsTheFilesEncoding) {
   struct Case {
     Encoding encoding;
   };
-  const Case cases[] = {{Encoding::Cp936}, {Encoding::Utf8}, {Encoding::Utf8Bom},
-                        {Encoding::Utf16Le}, {Encoding::Utf16Be}};
+  const Case cases[] = {{Encoding::Cp936},
+                        {Encoding::Utf8},
+                        {Encoding::Utf8Bom},
+                        {Encoding::Utf16Le},
+                        {Encoding::Utf16Be}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.encoding));
-    const Bytes bytes = concatText(byteOrderMark(c.encoding),
-                                   encodeText(gbkLines(kPaper), c.encoding));
+    const Bytes bytes =
+        concatText(byteOrderMark(c.encoding), encodeText(gbkLines(kPaper), c.encoding));
     const BankFile file = bankFromFile(TextFile::fromBytes(bytes), Settings());
     EXPECT_EQ(file.conversion.format, BankFormat::NumberedPaper);
     EXPECT_EQ(file.bank.encoding(), c.encoding);
