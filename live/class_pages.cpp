@@ -150,14 +150,14 @@ std::string messagePage(std::string_view message) {
 }
 
 std::string teacherPage(std::span<const std::string> addresses, std::string_view qrSvg,
-                        std::string_view status, std::span<const PupilRow> rows) {
+                        std::string_view status, std::span<const TeacherRow> rows) {
   std::string body = "<h1>" + html(status) + "</h1>\n<p>" + html(texts::liveAddresses) + "</p>\n";
   for (const std::string& address : addresses) {
     body += "<p class=\"address\">" + escapeHtml(address) + "</p>\n";
   }
   body += qrSvg;
   body += "\n<table border=\"1\" cellpadding=\"4\">\n";
-  for (const PupilRow& row : rows) {
+  for (const TeacherRow& row : rows) {
     body += "<tr><td>" + html(row.pupil) + "</td><td>" +
             html(row.score.empty() ? Text(texts::liveNotHandedIn) : row.score) + "</td></tr>\n";
   }

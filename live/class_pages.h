@@ -38,7 +38,7 @@ std::string resultPage(std::string_view pupil, const SheetMarks& marks, std::str
 std::string messagePage(std::string_view message);
 
 // One row of the teacher's report.
-struct PupilRow {
+struct TeacherRow {
   Text pupil;  // name (and 学号), inner form
   Text score;  // "得分R/T", or empty while not handed in
 };
@@ -46,6 +46,6 @@ struct PupilRow {
 // The teacher's page: the addresses, the QR code (an SVG drawing), the status and one
 // row per pupil; it reloads itself every few seconds.
 std::string teacherPage(std::span<const std::string> addresses, std::string_view qrSvg,
-                        std::string_view status, std::span<const PupilRow> rows);
+                        std::string_view status, std::span<const TeacherRow> rows);
 
 }  // namespace drill

@@ -193,15 +193,17 @@ int ClassServer::start(const ClassServerOptions& options) {
     if (!sameKey(request.matches[1].str(), key)) {
       return answer(response, 404, messagePage(texts::liveNotFound));
     }
-    std::vector<PupilRow> rows;
+    std::vector<TeacherRow> rows;
     for (auto& [pupil, score] : live_.scores()) rows.push_back({pupil, score});
     const std::string address = addresses_.empty() ? std::string() : addresses_.front();
     answer(response, 200,
            teacherPage(addresses_, qrCodeSvg(address, 320), classStatusText(live_.counts()), rows));
   });
 
-  // Every other address, and every refused request, gets the same plain page.
+  // Every other address gets the plain page, as do the library's own refusals (too large,
+  // a bad request); a page of ours keeps its message.
   server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+    if (!response.body.empty()) return;
     const int status = response.status;
     answer(response, status, messagePage(texts::liveNotFound));
   });
