@@ -13,9 +13,15 @@ packages=(
   xvfb xauth xdotool xclip x11-utils openbox imagemagick
   # readable Chinese captions and opening documents
   fonts-wqy-microhei xdg-utils
+  # the class workbook (.xlsx)
+  libxlsxwriter-dev
+  # the class report checked in a real browser and printed to PDF
+  chromium poppler-utils
   # the Windows program: cross compiler, GoogleTest sources for its tests, Wine to run
   # them, and the download's zip
   g++-mingw-w64-x86-64-posix googletest wine64 zip
+  # sources of libraries the Windows program compiles itself (scripts/fetch-windows-sources.sh)
+  dpkg-dev libz-mingw-w64-dev
 )
 
 missing=()
