@@ -134,6 +134,43 @@ TEST(Cli, MarksAFolderOfSheetsAndWritesTheSummary) {
   EXPECT_NE(run.out.find("错题重练-"), std::string::npos);
 }
 
+// Each way a sheet can end, alone, and the exit status it gives: only a sheet marked
+// whole or one marked before leaves the run clean.
+TEST(Cli, MarkExitStatusForEachKindOfSheet) {
+  TempFolder folder;
+  writeBytes(folder.path() / "key.txt", kBank);
+  const Text sheet =
+      gbk("1:1+1=(B)\r\nA:3  B:2  C:4  D:5  \r\n2:天空是什么颜色?(A)\r\nA:红色  B:蓝色  C:绿色  "
+          "D:黄色  \r\n");
+  writeBytes(folder.path() / "fresh.txt", sheet);
+  writeBytes(folder.path() / "fresh2.txt", sheet);
+  writeBytes(folder.path() / "reviewed.txt", concatText(testing::allRightHeader(), sheet));
+  writeBytes(
+      folder.path() / "stranger.txt",
+      concatText(sheet, gbk("3:谁写了红楼梦?(A)\r\nA:曹雪芹  B:鲁迅  C:老舍  D:巴金  \r\n")));
+  writeBytes(folder.path() / "wrongkey.txt",
+             gbk("1:谁写了红楼梦?(A)\r\nA:曹雪芹  B:鲁迅  C:老舍  D:巴金  \r\n"));
+  writeBytes(folder.path() / "empty.txt", "");
+  std::filesystem::create_directory(folder.path() / "folder.txt");
+  struct Case {
+    std::vector<std::string> sheets;
+    int status;
+  } cases[] = {
+      {{"fresh.txt"}, 0},    {{"reviewed.txt"}, 0}, {{"reviewed.txt", "fresh2.txt"}, 0},
+      {{"folder.txt"}, 1},   {{"missing.txt"}, 1},  {{"stranger.txt"}, 1},
+      {{"wrongkey.txt"}, 1}, {{"empty.txt"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sheets.front() + " " + std::to_string(c.sheets.size()));
+    std::vector<std::string> args = {"mark", folder.file("key.txt")};
+    for (const std::string& name : c.sheets) args.push_back(folder.file(name));
+    const CliRun run = runCli(args);
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    // Trouble is told on standard error, and only trouble.
+    EXPECT_EQ(run.err.empty(), c.status == 0) << run.err;
+  }
+}
+
 TEST(Cli, CheckPrintsTheImportReport) {
   TempFolder folder;
   writeBytes(folder.path() / "bad.txt", kBank);
