@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Fetches the Debian source packages of the libraries the Windows program compiles itself
+# and unpacks each (with Debian's patches applied) into one folder:
+#
+#   bash scripts/fetch-windows-sources.sh [FOLDER] [PACKAGE...]
+#
+# FOLDER defaults to build/windows-sources; the packages default to every source package
+# the Windows build needs. Each lands in FOLDER/<package> (the unpacked tree) and is
+# fetched only when that folder is missing, so running it again costs nothing.
+#
+# apt is given folders of its own for its source list, package lists and cache: an
+# `apt-get update` with only a source list of its own would empty the system's lists,
+# and later installs would find nothing until the next plain `apt-get update`.
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+folder=${1:-$repo/build/windows-sources}
+shift || true
+packages=("$@")
+if [ ${#packages[@]} -eq 0 ]; then
+  # libxlsxwriter: the class workbook; cpp-httplib and qrcodegen: the live class.
+  packages=(libxlsxwriter cpp-httplib qrcodegen)
+fi
+
+mkdir -p "$folder"
+folder=$(cd "$folder" && pwd)
+
+missing=()
+for p in "${packages[@]}"; do
+  [ -d "$folder/$p" ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+apt_dir=$folder/.apt
+mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+
+# deb-src entries for the archives and suites the system installs from.
+: > "$apt_dir/sources.list"
+rm -f "$apt_dir/sources.list.d/"*
+for f in /etc/apt/sources.list.d/*.sources; do
+  [ -e "$f" ] || continue
+  sed 's/^Types:.*/Types: deb-src/' "$f" > "$apt_dir/sources.list.d/$(basename "$f")"
+done
+for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+  [ -e "$f" ] || continue
+  sed -n 's/^deb \(.*\)$/deb-src \1/p' "$f" >> "$apt_dir/sources.list"
+done
+
+apt_options=(
+  -o "Dir::Etc::SourceList=$apt_dir/sources.list"
+  -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+  -o "Dir::State::Lists=$apt_dir/lists"
+  -o "Dir::Cache=$apt_dir/cache"
+)
+apt-get "${apt_options[@]}" update -qq
+
+work=$apt_dir/download
+for p in "${missing[@]}"; do
+  rm -rf "$work" && mkdir -p "$work"
+  (cd "$work" && apt-get "${apt_options[@]}" source --download-only -qq "$p")
+  dsc=$(ls "$work"/*.dsc | head -n 1)
+  # Unpacked beside its final name and moved there whole, so that a failed run leaves
+  # no half-unpacked folder that would be taken as done.
+  rm -rf "$folder/.$p.part"
+  dpkg-source --no-check -x "$dsc" "$folder/.$p.part" > /dev/null
+  mv "$folder/.$p.part" "$folder/$p"
+  echo "fetched $p into $folder/$p"
+done
+rm -rf "$work"
