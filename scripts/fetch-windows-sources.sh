@@ -18,8 +18,9 @@ folder=${1:-$repo/build/windows-sources}
 shift || true
 packages=("$@")
 if [ ${#packages[@]} -eq 0 ]; then
-  # libxlsxwriter: the class workbook; cpp-httplib and qrcodegen: the live class.
-  packages=(libxlsxwriter cpp-httplib qrcodegen)
+  # libxlsxwriter: the class workbook; cpp-httplib and qr-code-generator (qrcodegen):
+  # the live class.
+  packages=(libxlsxwriter cpp-httplib qr-code-generator)
 fi
 
 mkdir -p "$folder"
