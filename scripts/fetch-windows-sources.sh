@@ -5,8 +5,10 @@
 #   bash scripts/fetch-windows-sources.sh [FOLDER] [PACKAGE...]
 #
 # FOLDER defaults to build/windows-sources; the packages default to every source package
-# the Windows build needs. Each lands in FOLDER/<package> (the unpacked tree) and is
-# fetched only when that folder is missing, so running it again costs nothing.
+# the Windows build needs. A PACKAGE is a source package's name, or NAME=SOURCE to unpack
+# the source package SOURCE as FOLDER/NAME. Each lands in FOLDER/<name> (the unpacked
+# tree) and is fetched only when that folder is missing, so running it again costs
+# nothing.
 #
 # apt is given folders of its own for its source list, package lists and cache: an
 # `apt-get update` with only a source list of its own would empty the system's lists,
@@ -18,9 +20,8 @@ folder=${1:-$repo/build/windows-sources}
 shift || true
 packages=("$@")
 if [ ${#packages[@]} -eq 0 ]; then
-  # libxlsxwriter: the class workbook; cpp-httplib and qr-code-generator (qrcodegen):
-  # the live class.
-  packages=(libxlsxwriter cpp-httplib qr-code-generator)
+  # libxlsxwriter: the class workbook; cpp-httplib and qrcodegen: the live class.
+  packages=(libxlsxwriter cpp-httplib qrcodegen=qr-code-generator)
 fi
 
 mkdir -p "$folder"
@@ -28,7 +29,7 @@ folder=$(cd "$folder" && pwd)
 
 missing=()
 for p in "${packages[@]}"; do
-  [ -d "$folder/$p" ] || missing+=("$p")
+  [ -d "$folder/${p%%=*}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -56,9 +57,11 @@ apt_options=(
 apt-get "${apt_options[@]}" update -qq
 
 work=$apt_dir/download
-for p in "${missing[@]}"; do
+for entry in "${missing[@]}"; do
+  p=${entry%%=*}
+  source_package=${entry#*=}
   rm -rf "$work" && mkdir -p "$work"
-  (cd "$work" && apt-get "${apt_options[@]}" source --download-only -qq "$p")
+  (cd "$work" && apt-get "${apt_options[@]}" source --download-only -qq "$source_package")
   dsc=$(ls "$work"/*.dsc | head -n 1)
   # Unpacked beside its final name and moved there whole, so that a failed run leaves
   # no half-unpacked folder that would be taken as done.
