@@ -68,6 +68,8 @@ for entry in "${missing[@]}"; do
   rm -rf "$folder/.$p.part"
   dpkg-source --no-check -x "$dsc" "$folder/.$p.part" > /dev/null
   mv "$folder/.$p.part" "$folder/$p"
+  # dpkg-source leaves a copy of the upstream tarball beside what it unpacked.
+  rm -f "$folder/${source_package}_"*.orig.tar.*
   echo "fetched $p into $folder/$p"
 done
 rm -rf "$work"
