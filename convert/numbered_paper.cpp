@@ -381,11 +381,16 @@ std::vector<Draft> readNumberedPaper(std::span<const std::string_view> lines, Co
       }
       const std::string_view text = line.substr(mark->textStart);
       const size_t options = findOptionMarker(text, 0);
-      if (options == std::string_view::npos) {
-        draft.question = Text(text);
-      } else {
+      if (options != std::string_view::npos) {
         draft.question = Text(trimmed(text.substr(0, options)));
         readOptionLine(text.substr(options), 0, draft.options);
+      }
+      // "冰是（A）" ends in the answer's bracket, which looks like an option marker with
+      // nothing after it: that is no option, and the bracket stays in the question.
+      if (options == std::string_view::npos ||
+          (draft.options.size() == 1 && draft.options.front().empty())) {
+        draft.question = Text(text);
+        draft.options.clear();
       }
       drafts.push_back(std::move(draft));
       current = drafts.size() - 1;
