@@ -246,4 +246,14 @@ bool QtPlatform::openWebPage(std::string_view address) {
 
 uint32_t QtPlatform::tickCount() { return drill::tickCount(); }
 
+void QtPlatform::setButtonText(std::string_view formName, std::string_view text) {
+  auto* button = window_.findChild<QPushButton*>(
+      QString::fromUtf8(formName.data(), qsizetype(formName.size())), Qt::FindDirectChildrenOnly);
+  if (button != nullptr) button->setText(fromInner(text));
+}
+
+void QtPlatform::runOnWindowThread(std::function<void()> task) {
+  QMetaObject::invokeMethod(&window_, std::move(task), Qt::QueuedConnection);
+}
+
 }  // namespace drill

@@ -12,7 +12,8 @@ class MainWindow;
 // Platform for the running program: control texts live in `window`'s widgets, dialogs
 // and message boxes are Qt's own, documents and web pages open through
 // QDesktopServices (never through a shell). Texts are converted between code page 936
-// and the widgets' Unicode here and nowhere else. Use on the UI thread only.
+// and the widgets' Unicode here and nowhere else. Use on the UI thread only, except
+// runOnWindowThread, which any thread may call.
 class QtPlatform : public Platform {
  public:
   explicit QtPlatform(MainWindow& window);
@@ -40,6 +41,10 @@ class QtPlatform : public Platform {
   bool openDocument(const FileName& path) override;
   bool openWebPage(std::string_view address) override;
   uint32_t tickCount() override;
+  void setButtonText(std::string_view formName, std::string_view text) override;
+  // A queued call on the window: it runs in the event loop, after the events before it,
+  // and is dropped when the window is gone.
+  void runOnWindowThread(std::function<void()> task) override;
 
  private:
   MainWindow& window_;

@@ -45,4 +45,8 @@ bool isOpenableWebAddress(std::string_view address) {
   return true;
 }
 
+void Platform::setButtonText(std::string_view, std::string_view) {}
+
+void Platform::runOnWindowThread(std::function<void()> task) { task(); }
+
 }  // namespace drill

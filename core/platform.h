@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -86,6 +87,17 @@ class Platform {
 
   // Milliseconds since some fixed point, wrapping at 2^32: the random source's clock.
   virtual uint32_t tickCount() = 0;
+
+  // Replaces the caption of the button with this form name (UTF-8, as in the control
+  // table): 课堂练习 reads 结束练习 while a class runs. Nothing for an unknown name; the
+  // default does nothing, for platforms without buttons.
+  virtual void setButtonText(std::string_view formName, std::string_view text);
+
+  // Runs `task` on the window's own thread, after what is already waiting there, and
+  // returns at once; callable from any thread (a live class's server threads tell the
+  // window this way). The default runs it at once, for platforms without a thread of
+  // their own: their controls must then take calls from any thread.
+  virtual void runOnWindowThread(std::function<void()> task);
 };
 
 // The text a control shows when the window opens (its row of the control table in

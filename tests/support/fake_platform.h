@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -112,6 +114,25 @@ class FakePlatform : public Platform {
 
   uint32_t tickCount() override { return tick; }
 
+  void setButtonText(std::string_view formName, std::string_view text) override {
+    buttonTexts[std::string(formName)] = Text(text);
+  }
+  // Kept, as a window's event loop keeps them, until the test runs them on its own thread.
+  void runOnWindowThread(std::function<void()> task) override {
+    std::lock_guard lock(tasksMutex_);
+    tasks_.push_back(std::move(task));
+  }
+  // Runs the waiting tasks in the order they came; gives how many ran.
+  size_t runWindowTasks() {
+    std::deque<std::function<void()>> waiting;
+    {
+      std::lock_guard lock(tasksMutex_);
+      waiting.swap(tasks_);
+    }
+    for (auto& task : waiting) task();
+    return waiting.size();
+  }
+
   // Scripted inputs.
   std::map<Control, Text> texts;
   std::deque<DialogAnswer> dialogAnswers;    // empty queue: cancel
@@ -128,8 +149,12 @@ class FakePlatform : public Platform {
   Text clipboard;
   std::vector<FileName> openedDocuments;
   std::vector<Text> openedPages;
+  std::map<std::string, Text> buttonTexts;  // by form name
 
  private:
+  std::mutex tasksMutex_;
+  std::deque<std::function<void()>> tasks_;
+
   DialogAnswer nextAnswer(std::string_view initialName, std::span<const FileFilter> filters,
                           const FileName& folder, bool multiple) {
     dialogCalls.push_back({Text(initialName),
