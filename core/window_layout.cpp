@@ -37,6 +37,7 @@ std::span<const WindowControl> windowControls() {
        C::填写格式编辑框},
       {K::Button, "核对检查按钮", 190, 142, 90, 24, texts::buttonHelp, false, {}},
       {K::Button, "核对答案", 282, 142, 90, 24, texts::buttonMark, false, {}},
+      {K::Button, "课堂练习", 195, 171, 90, 24, texts::liveButton, false, {}},
   };
   return kControls;
 }

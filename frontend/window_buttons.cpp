@@ -26,6 +26,9 @@ std::vector<ButtonAction> buttonActions(Platform& platform, WindowState& state,
     if (button == "核对答案") {
       return [&platform, &state] { markSheet(platform, state.folder, classDocuments); };
     }
+    if (button == kClassButton) {
+      return [&state] { state.classroom.click(state.generation.bank, state.folder, {}); };
+    }
     if (button == "说明") {
       return [&platform, about] { showAbout(platform, about.contact, about.worksUrl); };
     }
