@@ -13,7 +13,7 @@ namespace drill {
 WrittenSummary writeClassSummary(const FileName& folder, const ClassStatistics& statistics,
                                  std::span<const SheetResult> results, const TextFile& key,
                                  const LocalTime& time, const ClassDocumentMaker& makeDocuments,
-                                 const FileName& keyName) {
+                                 const FileName& keyName, std::span<const Pupil> roster) {
   WrittenSummary summary;
   const Text stamp = timeStamp(time);
   const Text summaryStem = concatText(texts::summaryNamePrefix, stamp);
@@ -27,7 +27,7 @@ WrittenSummary writeClassSummary(const FileName& folder, const ClassStatistics& 
                                     written.error());
     }
   };
-  const std::string pupilCsv = pupilSummaryCsv(results);
+  const std::string pupilCsv = pupilSummaryCsv(results, roster);
   const std::string questionCsv = questionSummaryCsv(statistics);
   write(summary.pupils, summaryStem, texts::pupilSummarySuffix, pupilCsv);
   write(summary.questions, summaryStem, texts::questionSummarySuffix, questionCsv);
@@ -53,14 +53,14 @@ WrittenSummary writeClassSummary(const FileName& folder, const ClassStatistics& 
 
 void finishClass(Platform& platform, PickedFolder& folder, const TextFile& key,
                  const FileName& keyName, std::span<const SheetResult> results,
-                 const ClassDocumentMaker& makeDocuments) {
+                 const ClassDocumentMaker& makeDocuments, std::span<const Pupil> roster) {
   const ClassStatistics statistics = classStatistics(results);
   platform.setControlText(
       Control::提示编辑框,
       concatText(texts::markedCount, intToText(statistics.marked), texts::markedCountEnd));
 
   const WrittenSummary summary = writeClassSummary(folder.folder(), statistics, results, key,
-                                                   localTimeNow(), makeDocuments, keyName);
+                                                   localTimeNow(), makeDocuments, keyName, roster);
   Text report = classReport(statistics, results);
   for (const FileName& file : writtenFiles(summary)) {
     report += concatText(texts::cliSummaryWritten, file.toText(), "\r\n");

@@ -51,12 +51,14 @@ struct WrittenSummary {
 // missed 错题重练-<time>.txt, and each file `makeDocuments` makes
 // (批阅汇总-<time><suffix>) into `folder`. An existing file is never overwritten: the name
 // then gets "-2", "-3", ... before its suffix. Each file is written whole or not at all.
-// `keyName` is the key's file name, for the further files.
+// `keyName` is the key's file name, for the further files. With a class list `roster`,
+// the per-pupil summary follows it (pupilSummaryCsv).
 WrittenSummary writeClassSummary(const FileName& folder, const ClassStatistics& statistics,
                                  std::span<const SheetResult> results, const TextFile& key,
                                  const LocalTime& time,
                                  const ClassDocumentMaker& makeDocuments = nullptr,
-                                 const FileName& keyName = FileName());
+                                 const FileName& keyName = FileName(),
+                                 std::span<const Pupil> roster = {});
 
 // Every file written, in the order written: the summaries, the retry bank, the further
 // files.
@@ -65,9 +67,11 @@ std::vector<FileName> writtenFiles(const WrittenSummary& summary);
 // The window's end of a class marking: "已批阅N份" in 提示编辑框, the summary files and
 // what `makeDocuments` makes next to the sheets (an error box for each that cannot be
 // written), the short report in 样本编辑框 with the names of the files written, and the
-// first further file opened, or the per-pupil summary when there is none.
+// first further file opened, or the per-pupil summary when there is none. The per-pupil
+// summary follows the class list `roster` when one is loaded.
 void finishClass(Platform& platform, PickedFolder& folder, const TextFile& key,
                  const FileName& keyName, std::span<const SheetResult> results,
-                 const ClassDocumentMaker& makeDocuments = nullptr);
+                 const ClassDocumentMaker& makeDocuments = nullptr,
+                 std::span<const Pupil> roster = {});
 
 }  // namespace drill

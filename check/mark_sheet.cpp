@@ -57,7 +57,8 @@ void finishOneSheet(Platform& platform, const SheetResult& result) {
 
 }  // namespace
 
-void markSheet(Platform& platform, PickedFolder& folder, const ClassDocumentMaker& makeDocuments) {
+void markSheet(Platform& platform, PickedFolder& folder, const ClassDocumentMaker& makeDocuments,
+               std::span<const Pupil> roster) {
   const Settings settings = readSettings(platform);
 
   // Both dialogs are always shown, the key first. A cancelled dialog gives its prompt
@@ -86,7 +87,7 @@ void markSheet(Platform& platform, PickedFolder& folder, const ClassDocumentMake
     finishOneSheet(platform, results.front());
     return;
   }
-  finishClass(platform, folder, key.value(), keyName, results, makeDocuments);
+  finishClass(platform, folder, key.value(), keyName, results, makeDocuments, roster);
 }
 
 }  // namespace drill

@@ -11,7 +11,9 @@ namespace drill {
 // writes its review header. One sheet is opened afterwards and its score shown; several
 // sheets give the class summary and the retry bank next to them, with the files
 // `makeDocuments` makes (the report page), the first of which is opened.
+// The per-pupil summary follows the class list `roster` when one is loaded.
 void markSheet(Platform& platform, PickedFolder& folder,
-               const ClassDocumentMaker& makeDocuments = nullptr);
+               const ClassDocumentMaker& makeDocuments = nullptr,
+               std::span<const Pupil> roster = {});
 
 }  // namespace drill

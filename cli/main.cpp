@@ -34,6 +34,7 @@
 #include "generate/random_source.h"
 #include "generate/sheet_run.h"
 #include "report/class_documents.h"
+#include "roster/roster.h"
 
 namespace drill {
 namespace {
@@ -230,12 +231,42 @@ std::filesystem::path systemPath(const std::string& utf8) {
 #endif
 }
 
-int runGenerate(const std::string& bankPath, const std::string& outFolder,
-                std::optional<uint32_t> seed, bool overwrite, const SettingOptions& options) {
+// Reads a class list, saying how many pupils it holds on standard output and what needs
+// the teacher's eye on standard error; nullopt after saying why the file cannot be read.
+std::optional<std::vector<Pupil>> readClassList(const std::string& path) {
+  const FileName name = FileName::fromNative(path);
+  const FileResult<Bytes> bytes = readFileBytes(name);
+  if (!bytes) {
+    sayFileError(texts::cannotReadRoster, name, bytes.error());
+    return std::nullopt;
+  }
+  Roster roster = readRoster(bytes.value());
+  say(std::cout, rosterSummary(roster));
+  std::cerr << innerToUtf8(formatRosterProblems(roster.problems));
+  return std::move(roster.pupils);
+}
+
+// What generate is asked besides the settings.
+struct GenerateRequest {
+  std::string bankPath, outFolder;
+  std::optional<uint32_t> seed;
+  bool overwrite = false;
+  std::optional<std::string> rosterPath;  // one sheet per pupil of this list
+  bool print = false;                     // the print version beside the sheets
+};
+
+int runGenerate(const GenerateRequest& request, const SettingOptions& options) {
+  const auto& [bankPath, outFolder, seed, overwrite, rosterPath, print] = request;
   const Settings settings = options.settings();
   std::optional<BankFile> bank =
       readBank(texts::cannotReadBank, FileName::fromNative(bankPath), settings);
   if (!bank) return kFound;
+  RunSheets sheets = RunSheets::numbered(settings.sheetCount);
+  if (rosterPath) {
+    std::optional<std::vector<Pupil>> pupils = readClassList(*rosterPath);
+    if (!pupils) return kFound;
+    sheets = RunSheets::forPupils(std::move(*pupils));
+  }
   // The folder to write in is made, with its parents, as a file manager would.
   const FileName folder = FileName::fromNative(outFolder);
   std::error_code made;
@@ -250,9 +281,19 @@ int runGenerate(const std::string& bankPath, const std::string& outFolder,
   if (!seed) say(std::cout, concatText(texts::cliSeedUsed, intToText(static_cast<int32_t>(tick))));
   RandomSource random([tick] { return tick; });
 
-  TerminalRunReport report(static_cast<size_t>(settings.sheetCount), overwrite);
-  if (writeSheetRun(bank->bank, settings, random, folder, report) != RunEnd::Done) {
+  TerminalRunReport report(static_cast<size_t>(sheets.count()), overwrite);
+  if (writeSheetRun(bank->bank, settings, random, folder, sheets, report) != RunEnd::Done) {
     return kFound;
+  }
+  if (print && sheets.count() > 0) {
+    const FileResult<FileName> written = writeRunPrint(bank->bank, settings, folder, sheets);
+    if (!written) {
+      sayFileError(texts::cannotWritePrint,
+                   folder.child(FileName::fromText(concatText(texts::printFileStem, ".html"))),
+                   written.error());
+      return kFound;
+    }
+    say(std::cout, concatText(texts::printFileWritten, written.value().toText()));
   }
   return report.anyLineLeftOut() || !bank->conversion.skipped.empty() ? kFound : 0;
 }
@@ -285,8 +326,14 @@ bool tellSheet(const SheetResult& result) {
 
 int runMark(const std::string& keyPath, const std::vector<std::string>& sheetPaths,
             const std::optional<std::string>& summaryFolder, bool openReport,
-            const SettingOptions& options) {
+            const std::optional<std::string>& rosterPath, const SettingOptions& options) {
   const Settings settings = options.settings();
+  std::vector<Pupil> roster;
+  if (rosterPath) {
+    std::optional<std::vector<Pupil>> pupils = readClassList(*rosterPath);
+    if (!pupils) return kFound;
+    roster = std::move(*pupils);
+  }
   std::optional<BankFile> read =
       readBank(texts::cannotReadKey, FileName::fromNative(keyPath), settings);
   if (!read) return kFound;
@@ -305,9 +352,9 @@ int runMark(const std::string& keyPath, const std::vector<std::string>& sheetPat
     if (!tellSheet(result)) status = kFound;
   }
   if (summaryFolder) {
-    const WrittenSummary summary =
-        writeClassSummary(FileName::fromNative(*summaryFolder), classStatistics(results), results,
-                          key, localTimeNow(), classDocuments, FileName::fromNative(keyPath));
+    const WrittenSummary summary = writeClassSummary(
+        FileName::fromNative(*summaryFolder), classStatistics(results), results, key,
+        localTimeNow(), classDocuments, FileName::fromNative(keyPath), roster);
     for (const FileName& written : writtenFiles(summary)) {
       say(std::cout, concatText(texts::cliSummaryWritten, written.toText()));
     }
@@ -420,14 +467,19 @@ int run(int argc, char** argv) {
 
   SettingOptions options;
 
-  std::string bankPath, outFolder = ".";
+  GenerateRequest request;
+  request.outFolder = ".";
+  std::string& bankPath = request.bankPath;
   std::optional<std::string> seedText;
   CLI::App* generate = app.add_subcommand("generate", "从题库生成打乱的习题 打乱的习题[1..N].txt");
   generate->add_option("BANK", bankPath, "题库文件");
-  generate->add_option("--out", outFolder, "写入习题的文件夹, 没有时建立")->capture_default_str();
+  generate->add_option("--out", request.outFolder, "写入习题的文件夹, 没有时建立")
+      ->capture_default_str();
   generate->add_option("--seed", seedText, "随机种子; 同一题库、设置和种子生成同样的习题");
-  bool overwrite = false;
-  generate->add_flag("--overwrite", overwrite, "替换已有学生答案或批阅结果的习题");
+  generate->add_flag("--overwrite", request.overwrite, "替换已有学生答案或批阅结果的习题");
+  generate->add_option("--roster", request.rosterPath,
+                       "班级名单: 每人一份 打乱的习题[姓名].txt, 不看 --sheets");
+  generate->add_flag("--print", request.print, "在习题旁写入打印版 打乱的习题-打印.html (含答案)");
   options.addTo(*generate, true);
 
   std::string keyPath;
@@ -440,6 +492,8 @@ int run(int argc, char** argv) {
                    "在此文件夹写入班级汇总、班级报告、汇总表格和错题重练题库");
   bool openReport = false;
   mark->add_flag("--open", openReport, "写入后打开班级报告(需要 --summary)");
+  std::optional<std::string> markRoster;
+  mark->add_option("--roster", markRoster, "班级名单: 汇总按名单顺序, 没交的学生列为未交");
   options.addTo(*mark, false);
 
   std::string checkPath;
@@ -480,7 +534,7 @@ int run(int argc, char** argv) {
   if (generate->parsed()) {
     if (bankPath.empty()) return missing("BANK");
     if (!options.checkCounts()) return kUsage;
-    std::optional<uint32_t> seed;
+    std::optional<uint32_t>& seed = request.seed;
     if (seedText) {
       seed = readSeed(*seedText);
       if (!seed) {
@@ -488,12 +542,12 @@ int run(int argc, char** argv) {
         return kUsage;
       }
     }
-    return runGenerate(bankPath, outFolder, seed, overwrite, options);
+    return runGenerate(request, options);
   }
   if (mark->parsed()) {
     if (keyPath.empty()) return missing("KEY");
     if (sheetPaths.empty()) return missing("SHEET");
-    return runMark(keyPath, sheetPaths, summaryFolder, openReport, options);
+    return runMark(keyPath, sheetPaths, summaryFolder, openReport, markRoster, options);
   }
   if (check->parsed()) {
     if (checkPath.empty()) return missing("BANK");

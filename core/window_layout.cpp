@@ -37,6 +37,10 @@ std::span<const WindowControl> windowControls() {
        C::填写格式编辑框},
       {K::Button, "核对检查按钮", 190, 142, 90, 24, texts::buttonHelp, false, {}},
       {K::Button, "核对答案", 282, 142, 90, 24, texts::buttonMark, false, {}},
+      // The row of the paper class, below the original controls; 195 .. 407 is kept
+      // for the buttons that join it.
+      {K::Button, "导入名单", 1, 171, 110, 24, texts::buttonRoster, false, {}},
+      {K::Button, "打印", 113, 171, 80, 24, texts::buttonPrint, false, {}},
       {K::Button, "课堂练习", 195, 171, 90, 24, texts::liveButton, false, {}},
   };
   return kControls;

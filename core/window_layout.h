@@ -27,9 +27,10 @@ struct WindowControl {
   std::optional<Control> control;  // the edit box handlers address, if any
 };
 
-// The client area of the fixed-size window.
+// The client area of the fixed-size window: the original controls in 170 pixels, then
+// one row of newer buttons.
 inline constexpr int kClientWidth = 409;
-inline constexpr int kClientHeight = 170;
+inline constexpr int kClientHeight = 199;
 
 // The window's background.
 inline constexpr Rgb kBlack{0, 0, 0};

@@ -5,6 +5,7 @@
 #include "core/about.h"
 #include "core/window_layout.h"
 #include "report/class_documents.h"
+#include "roster/roster_handler.h"
 
 namespace drill {
 
@@ -24,11 +25,17 @@ std::vector<ButtonAction> buttonActions(Platform& platform, WindowState& state,
       return [&platform, &state] { showFormatSample(platform, state.random); };
     if (button == "核对检查按钮") return [&platform] { showFormatHelp(platform); };
     if (button == "核对答案") {
-      return [&platform, &state] { markSheet(platform, state.folder, classDocuments); };
+      return [&platform, &state] {
+        markSheet(platform, state.folder, classDocuments, state.generation.pupils);
+      };
     }
     if (button == kClassButton) {
       return [&state] { state.classroom.click(state.generation.bank, state.folder, {}); };
     }
+    if (button == "导入名单") {
+      return [&platform, &state] { importRoster(platform, state.folder, state.generation.pupils); };
+    }
+    if (button == "打印") return [&platform, &state] { openPrintFile(platform, state.generation); };
     if (button == "说明") {
       return [&platform, about] { showAbout(platform, about.contact, about.worksUrl); };
     }

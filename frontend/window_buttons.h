@@ -46,8 +46,8 @@ struct ButtonAction {
 
 // One action for each button of the control table, in table order: 导入题目
 // importQuestionBank, 说明 showAbout, 样本按钮 showFormatSample, 生成习题
-// generateSheets, 核对检查按钮 showFormatHelp, 核对答案 markSheet, 课堂练习
-// WindowClass::click. `platform` and
+// generateSheets, 核对检查按钮 showFormatHelp, 核对答案 markSheet, 导入名单
+// importRoster, 打印 openPrintFile, 课堂练习 WindowClass::click. `platform` and
 // `state` must outlive the actions; each runs its handler to the end.
 std::vector<ButtonAction> buttonActions(Platform& platform, WindowState& state,
                                         AboutSettings about);

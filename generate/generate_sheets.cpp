@@ -1,5 +1,8 @@
 // 生成习题: normalise the sheet count, import first on an empty bank, then run the
-// generation into the picked folder and tell it in the window.
+// generation into the picked folder, tell it in the window and write the print version;
+// 打印 opens that.
+#include "core/file_message.h"
+#include "core/texts.h"
 #include "generate/generation_handlers.h"
 #include "generate/sheet_run.h"
 #include "generate/window_run_report.h"
@@ -18,10 +21,38 @@ void generateSheets(Platform& platform, PickedFolder& folder, GenerationState& s
     return;
   }
 
+  const Settings settings = readSettings(platform);
+  const RunSheets sheets = state.pupils.empty() ? RunSheets::numbered(settings.sheetCount)
+                                                : RunSheets::forPupils(state.pupils);
   WindowRunReport report(platform);
   // How the run ended has been told by the report: the status box shows the last sheet
   // written or why none was, and a failure has shown its message.
-  writeSheetRun(state.bank, readSettings(platform), random, folder.folder(), report);
+  if (writeSheetRun(state.bank, settings, random, folder.folder(), sheets, report) !=
+          RunEnd::Done ||
+      sheets.count() < 1) {
+    return;
+  }
+  const FileResult<FileName> print = writeRunPrint(state.bank, settings, folder.folder(), sheets);
+  if (!print) {
+    platform.messageBox(
+        fileFailureMessage(
+            texts::cannotWritePrint,
+            folder.resolve(FileName::fromText(concatText(texts::printFileStem, ".html"))),
+            print.error()),
+        texts::writeFailedTitle, MessageIcon::Error, MessageButtons::Ok, Modality::System);
+    return;
+  }
+  state.printFile = print.value();
+  platform.setControlText(Control::样本编辑框,
+                          concatText(texts::printFileWritten, state.printFile.toText()));
+}
+
+void openPrintFile(Platform& platform, const GenerationState& state) {
+  if (state.printFile.empty()) {
+    platform.setControlText(Control::提示编辑框, texts::noPrintFile);
+    return;
+  }
+  platform.openDocument(state.printFile);
 }
 
 }  // namespace drill

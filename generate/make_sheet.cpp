@@ -137,8 +137,10 @@ Bytes sheetBytes(const SheetPlan& plan, RandomSource& random) {
   return bytes;
 }
 
-Text sheetName(int32_t sheetNumber) {
-  return concatText(texts::sheetNamePrefix, intToText(sheetNumber), texts::sheetNameSuffix);
+Text sheetName(int32_t sheetNumber) { return pupilSheetName(intToText(sheetNumber)); }
+
+Text pupilSheetName(std::string_view pupilPiece) {
+  return concatText(texts::sheetNamePrefix, pupilPiece, texts::sheetNameSuffix);
 }
 
 }  // namespace drill

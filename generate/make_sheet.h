@@ -48,5 +48,9 @@ Bytes sheetBytes(const SheetPlan& plan, RandomSource& random);
 // The name a run gives its sheet number `sheetNumber` (1, 2, ...): "打乱的习题[n].txt".
 // Example: sheetName(3) == "打乱的习题[3].txt" in code page 936.
 Text sheetName(int32_t sheetNumber);
+// The name a run gives the sheet of a pupil of a class list, from the piece
+// distinctPupilFileNames made of the name: "打乱的习题[姓名].txt" or "打乱的习题[学号-姓名].txt".
+// Example: pupilSheetName("张三") == "打乱的习题[张三].txt" in code page 936.
+Text pupilSheetName(std::string_view pupilPiece);
 
 }  // namespace drill

@@ -69,6 +69,8 @@ const ControlCase kControls[] = {
     {"填写格式编辑框", Kind::kEditBox, {73, 142, 115, 24}, "A,B,C,D", true},
     {"核对检查按钮", Kind::kButton, {190, 142, 90, 24}, "检查核对识别", false},
     {"核对答案", Kind::kButton, {282, 142, 90, 24}, "进行核对答案", false},
+    {"导入名单", Kind::kButton, {1, 171, 110, 24}, "导入名单", false},
+    {"打印", Kind::kButton, {113, 171, 80, 24}, "打印", false},
 };
 
 // The control table the window is laid out from holds the form above, entry by entry.

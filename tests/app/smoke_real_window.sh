@@ -63,7 +63,7 @@ import -window root "$shot" || fail "screenshot failed"
 echo "screenshot: $shot"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "window $window at $X,$Y size ${WIDTH}x$HEIGHT"
-[ "$WIDTH" = 409 ] && [ "$HEIGHT" = 170 ] || fail "client area is ${WIDTH}x$HEIGHT, not 409x170"
+[ "$WIDTH" = 409 ] && [ "$HEIGHT" = 199 ] || fail "client area is ${WIDTH}x$HEIGHT, not 409x199"
 
 if ! x_close_window "$window" "$program_pid" 10; then
   kill "$program_pid"

@@ -15,6 +15,7 @@
 #include "check/marking_handler.h"
 #include "core/about.h"
 #include "generate/generation_handlers.h"
+#include "roster/roster_handler.h"
 #include "tests/support/fake_platform.h"
 
 namespace drill {
@@ -68,6 +69,9 @@ TEST(HandlerWiringTest, EachButtonRunsItsHandler) {
       {"核对检查按钮", [](Platform& p, WindowState&) { showFormatHelp(p); }},
       {"核对答案", [](Platform& p, WindowState& s) { markSheet(p, s.folder); }},
       {"说明", [&](Platform& p, WindowState&) { showAbout(p, about.contact, about.worksUrl); }},
+      {"导入名单",
+       [](Platform& p, WindowState& s) { importRoster(p, s.folder, s.generation.pupils); }},
+      {"打印", [](Platform& p, WindowState& s) { openPrintFile(p, s.generation); }},
   };
   std::set<std::vector<std::string>> transcripts;
   for (const Case& c : cases) {

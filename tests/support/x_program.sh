@@ -113,6 +113,8 @@ declare -A control=(
   [生成习题]="292 59 80 24"
   [样本编辑框]="1 88 370 50"
   [核对答案]="282 142 90 24"
+  [导入名单]="1 171 110 24"
+  [打印]="113 171 80 24"
 )
 
 # Clicks the middle of a control. "mousemove --window" takes client coordinates

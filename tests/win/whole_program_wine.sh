@@ -113,7 +113,7 @@ opened_paths() {
 
 # === 1. The window ===
 geometry=$(xdotool getwindowgeometry "$main")
-[[ $geometry == *"Geometry: 409x170"* ]] || fail "client area is not 409x170: $geometry"
+[[ $geometry == *"Geometry: 409x199"* ]] || fail "client area is not 409x199: $geometry"
 import -window root "$artifacts/wine_main_window.png" || fail "screenshot failed"
 copy_box_text 提示编辑框
 [ "$box_text" == '未导入题库' ] || fail "status box shows \"$box_text\" at the start"

@@ -1,0 +1,133 @@
+// Runs for a class list and the print file: one sheet per pupil under its name, named
+// sheets with work guarded like numbered ones, the print file beside the sheets under a
+// free name, and the window's 导入名单 / 生成习题 / 打印 clicks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "generate/generation_handlers.h"
+#include "generate/sheet_run.h"
+#include "generate/window_run_report.h"
+#include "roster/roster_handler.h"
+#include "support/handler_files.h"
+
+namespace drill {
+namespace {
+
+const TextFile kBank = TextFile::fromText("q//a//b//c//d\r\n1+1=//2//3//4//5\r\n");
+
+std::vector<Pupil> classList() {
+  return {{"1", gbk("张三")}, {"2", gbk("李四")}, {"3", gbk("张三")}, {"", gbk("王五")}};
+}
+
+FileName folderOf(const TempFolder& folder) { return FileName::fromNative(folder.path().string()); }
+
+RunEnd runFor(FakePlatform& platform, const TempFolder& folder, const RunSheets& sheets) {
+  RandomSource random([&platform] { return platform.tickCount(); });
+  WindowRunReport report(platform);
+  return writeSheetRun(kBank, Settings(), random, folderOf(folder), sheets, report);
+}
+
+TEST(PupilRun, OneSheetPerPupilInListOrder) {
+  TempFolder folder;
+  FakePlatform platform;
+  const RunSheets sheets = RunSheets::forPupils(classList());
+  ASSERT_EQ(sheets.count(), 4);
+  EXPECT_EQ(runFor(platform, folder, sheets), RunEnd::Done);
+  std::vector<std::string> opened;
+  for (const FileName& path : platform.openedDocuments) opened.push_back(path.leaf().native());
+  EXPECT_EQ(opened, (std::vector<std::string>{"打乱的习题[1-张三].txt", "打乱的习题[李四].txt",
+                                              "打乱的习题[3-张三].txt", "打乱的习题[王五].txt"}));
+  EXPECT_EQ(sheets.version(2), gbk("李四"));
+  EXPECT_EQ(sheets.pupil(3)->number, "3");
+  EXPECT_EQ(RunSheets::numbered(3).version(3), "3");
+  EXPECT_EQ(RunSheets::numbered(3).pupil(1), nullptr);
+}
+
+// A named sheet with a pupil's letter in it is not replaced unasked.
+TEST(PupilRun, NamedSheetsWithWorkAreKept) {
+  TempFolder folder;
+  FakePlatform platform;
+  const std::string answered = "1:q(B)\r\nA:a  B:d  C:b  D:c  \r\n";
+  const FileName lisi = folderOf(folder).child(FileName::fromText(gbk("打乱的习题[李四].txt")));
+  writeBytes(lisi.native(), answered);
+  platform.messageAnswers = {MessageAnswer::No};
+
+  EXPECT_EQ(runFor(platform, folder, RunSheets::forPupils(classList())), RunEnd::Declined);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_NE(platform.messages[0].message.find(gbk("打乱的习题[李四].txt")), Text::npos);
+  EXPECT_EQ(readBytes(lisi.native()), answered);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+TEST(PupilRun, PrintFileBesideTheSheetsNeverReplacesAnEarlierOne) {
+  TempFolder folder;
+  FakePlatform platform;
+  const RunSheets sheets = RunSheets::forPupils(classList());
+  ASSERT_EQ(runFor(platform, folder, sheets), RunEnd::Done);
+  const FileResult<FileName> first = writeRunPrint(kBank, Settings(), folderOf(folder), sheets);
+  const FileResult<FileName> second = writeRunPrint(kBank, Settings(), folderOf(folder), sheets);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first.value().leaf().native(), "打乱的习题-打印.html");
+  EXPECT_EQ(second.value().leaf().native(), "打乱的习题-打印-2.html");
+  const std::string html = readBytes(first.value().native());
+  for (const std::string_view part :
+       {"姓名<span class=\"line\">张三</span>", "学号<span class=\"line\">3</span>", "版本 3-张三",
+        "<tr><th>王五</th>"}) {
+    SCOPED_TRACE(part);
+    EXPECT_NE(html.find(part), std::string::npos);
+  }
+}
+
+// A sheet that is gone when the print file is made is told, and nothing is written.
+TEST(PupilRun, PrintFileOfMissingSheetsIsNotWritten) {
+  TempFolder folder;
+  const FileResult<FileName> print =
+      writeRunPrint(kBank, Settings(), folderOf(folder), RunSheets::numbered(2));
+  ASSERT_FALSE(print);
+  EXPECT_EQ(print.error(), std::errc::no_such_file_or_directory);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+TEST(PupilRun, WindowClicksFromListToPrintFile) {
+  TempFolder folder;
+  FakePlatform platform;
+  PickedFolder picked(folderOf(folder));
+  GenerationState state;
+  state.bank = TextFile::fromText(kBank.text().data());
+  RandomSource random([&platform] { return platform.tickCount(); });
+
+  openPrintFile(platform, state);
+  EXPECT_EQ(platform.texts[Control::提示编辑框], gbk("还没有打印版,请先生成习题."));
+
+  const std::string list = (folder.path() / "名单.csv").string();
+  writeBytes(list, "学号,姓名\r\n1,张三\r\n2,李四\r\n2,王五\r\n");
+  platform.dialogAnswers.push_back(confirmed(list));
+  importRoster(platform, picked, state.pupils);
+  EXPECT_EQ(state.pupils.size(), 3u);
+  EXPECT_EQ(platform.texts[Control::样本编辑框], gbk("名单:3人\r\n名单第4行:2 学号重复\r\n"));
+
+  platform.texts[Control::生成数编辑框] = "7";  // a class list decides the count
+  platform.openedDocuments.clear();
+  generateSheets(platform, picked, state, random);
+  EXPECT_EQ(platform.openedDocuments.size(), 3u);
+  const FileName print = folderOf(folder).child(FileName::fromText(gbk("打乱的习题-打印.html")));
+  EXPECT_EQ(state.printFile, print);
+  EXPECT_EQ(platform.texts[Control::样本编辑框], gbk("打印版:") + print.toText());
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "打乱的习题[王五].txt"));
+
+  openPrintFile(platform, state);
+  EXPECT_EQ(platform.openedDocuments.back(), print);
+
+  // A list that cannot be read keeps the one loaded.
+  platform.dialogAnswers.push_back(confirmed((folder.path() / "无.csv").string()));
+  importRoster(platform, picked, state.pupils);
+  EXPECT_EQ(state.pupils.size(), 3u);
+  ASSERT_FALSE(platform.messages.empty());
+  EXPECT_EQ(platform.messages.back().title, gbk("导入名单"));
+}
+
+}  // namespace
+}  // namespace drill
