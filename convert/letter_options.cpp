@@ -23,21 +23,10 @@ size_t skipJoiner(std::string_view text, size_t pos) {
   return at;  // letters may stand side by side, or apart by blanks: "AB", "A B"
 }
 
-// Whether a byte of the text can start an option letter: an ASCII capital or a
-// full-width form. Most options of a Chinese bank hold neither.
-bool mayHoldLetter(std::string_view text) {
-  bool any = false;
-  for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    any |= (b >= 'A' && b <= 'Z') || b == 0xA3;
-  }
-  return any;
-}
-
 }  // namespace
 
 bool namesOtherOptions(std::string_view option, int32_t optionCount) {
-  if (!mayHoldLetter(option)) return false;
+  if (!convert::mayHoldCapital(option)) return false;
   const std::string_view text = convert::trimmed(option);
   size_t pos = convert::wordAt(text, 0, convert::wordLists().letterHeads);
   pos = convert::skipBlanks(text, pos);
@@ -79,7 +68,7 @@ std::vector<int32_t> findLetterOptionLines(std::string_view text, std::string_vi
     std::string_view line = text.substr(start, end - start);
     if (line.ends_with('\r')) line.remove_suffix(1);
     start = end + 1;
-    if (!mayHoldLetter(line)) continue;
+    if (!convert::mayHoldCapital(line)) continue;
     fields = splitTextViews(line, separator);
     if (fields.size() < 3) continue;
     const auto count = static_cast<int32_t>(fields.size() - 1);

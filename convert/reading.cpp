@@ -2,6 +2,8 @@
 #include "convert/reading.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "core/texts.h"
 
@@ -69,13 +71,27 @@ size_t skipBlanks(std::string_view text, size_t pos) {
 }
 
 bool mayHoldCapital(std::string_view text) {
-  bool any = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    any |= (b >= 'A' && b <= 'Z') || (b == 0xA3 && next >= 0xC1 && next <= 0xDA);
+  // Eight bytes at a time: a byte from 0x41 to 0x5A (below 0x80, so its top bit is clear
+  // and adding 0x3F carries into it only from 0x41 on, adding 0x25 only from 0x5B on),
+  // or a byte equal to A3 (a zero after the XOR).
+  constexpr uint64_t kOnes = 0x0101010101010101, kTops = 0x8080808080808080;
+  auto flagged = [](uint64_t word) {
+    const uint64_t low = word & ~kTops;
+    const uint64_t capital = (low + 0x3F * kOnes) & ~(low + 0x25 * kOnes) & ~word & kTops;
+    const uint64_t wide = word ^ (0xA3 * kOnes);
+    return capital | ((wide - kOnes) & ~wide & kTops);
+  };
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, 8);
+    if (flagged(word) != 0) return true;
   }
-  return any;
+  for (; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if ((b >= 'A' && b <= 'Z') || b == 0xA3) return true;
+  }
+  return false;
 }
 
 size_t wordAt(std::string_view text, size_t pos, const TextList& words) {

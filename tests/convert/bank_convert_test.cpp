@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -380,6 +381,30 @@ TEST(FormatConvertReport, SaysTheFormatTheCountAndTheLines) {
             "题号不连续,前面缺题:1行,第7行\r\n"
             "选项用字母指代其他选项,打乱后意思会变:1行,第3行\r\n");
   EXPECT_EQ(formatConvertReport(ConvertedBank()), "");
+}
+
+// The quick look for capitals answers as a byte-by-byte look does, for every byte value
+// at every place of texts shorter than, as long as and longer than its eight-byte steps.
+TEST(MayHoldCapital, AgreesWithAByteWalkForEveryByte) {
+  auto plain = [](std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+      const auto b = static_cast<unsigned char>(c);
+      return (b >= 'A' && b <= 'Z') || b == 0xA3;
+    });
+  };
+  for (const size_t size : {1u, 7u, 8u, 9u, 17u}) {
+    for (size_t at = 0; at < size; ++at) {
+      for (int byte = 0; byte < 256; ++byte) {
+        // Blanks and lead bytes around it, so that no neighbour is flagged itself.
+        std::string text(size, (at % 2 == 0) ? ' ' : '\xB0');
+        text[at] = static_cast<char>(byte);
+        SCOPED_TRACE(::testing::Message() << size << " " << at << " " << byte);
+        EXPECT_EQ(convert::mayHoldCapital(text), plain(text));
+      }
+    }
+  }
+  EXPECT_FALSE(convert::mayHoldCapital(""));
+  EXPECT_TRUE(convert::mayHoldCapital(gbk("以上都对，Ａ")));
 }
 
 // The converter's trim walks only the ends, and must cut exactly where core's walk does:
