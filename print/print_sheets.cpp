@@ -152,8 +152,10 @@ h1 { font-size: 16pt; margin: 0 0 4pt; }
 .c4 { grid-template-columns: repeat(4, 1fr); }
 table { border-collapse: collapse; margin: 0 0 12pt; break-inside: auto; }
 tr { break-inside: avoid; }
-th, td { border: 1px solid #000; padding: 1pt 4pt; text-align: center; min-width: 1.4em; }
-tbody th { text-align: left; max-width: 8em; overflow-wrap: anywhere; font-weight: normal; }
+th, td { border: 1px solid #000; padding: 1pt 2pt; text-align: center; }
+td { width: 1.4em; }
+tr > th:first-child { min-width: 5em; max-width: 9em; overflow-wrap: anywhere; }
+tbody th { text-align: left; font-weight: normal; }
 </style>
 )";
 
