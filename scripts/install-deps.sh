@@ -19,7 +19,7 @@ packages=(
   chromium poppler-utils
   # the Windows program: cross compiler, GoogleTest sources for its tests, Wine to run
   # them, and the download's zip
-  g++-mingw-w64-x86-64-posix googletest wine64 zip
+  g++-mingw-w64-x86-64-posix googletest wine64 zip unzip
   # sources of libraries the Windows program compiles itself (scripts/fetch-windows-sources.sh)
   dpkg-dev libz-mingw-w64-dev
 )
