@@ -56,12 +56,17 @@ apt_options=(
 )
 apt-get "${apt_options[@]}" update -qq
 
+# A package that cannot be fetched is named at the end; the others are fetched anyway.
 work=$apt_dir/download
+failed=()
 for entry in "${missing[@]}"; do
   p=${entry%%=*}
   source_package=${entry#*=}
   rm -rf "$work" && mkdir -p "$work"
-  (cd "$work" && apt-get "${apt_options[@]}" source --download-only -qq "$source_package")
+  if ! (cd "$work" && apt-get "${apt_options[@]}" source --download-only -qq "$source_package"); then
+    failed+=("$source_package")
+    continue
+  fi
   dsc=$(ls "$work"/*.dsc | head -n 1)
   # Unpacked beside its final name and moved there whole, so that a failed run leaves
   # no half-unpacked folder that would be taken as done.
@@ -73,3 +78,7 @@ for entry in "${missing[@]}"; do
   echo "fetched $p into $folder/$p"
 done
 rm -rf "$work"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fetch-windows-sources.sh: could not fetch ${failed[*]}" >&2
+  exit 1
+fi

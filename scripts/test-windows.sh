@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+# The libraries the Windows program compiles from Debian's source packages.
+bash scripts/fetch-windows-sources.sh
 
 dir=build/win64
 generator=()
