@@ -1,13 +1,16 @@
 // The marking engine: markAnswersByRule's results (marking_rule.h), fast.
 //
 // A sheet is walked twice: once for the questions it asks, which go into the index of
-// the key, and once to mark them. Between the walks only the index holds anything per
-// question: the question in compared form, as a view into the sheet for nearly every
-// line. A line that needs no folding and has one pair of answer brackets is cut in place
-// (cutPlainLine); every other line by the rule's usual reading (cutAtAnswerBracket). Each
-// walk cuts a question a few questions before its turn and asks for what it will need
-// from the index and the key meanwhile; a large sheet is marked in two halves at once,
-// and a large key's questions are read on a second thread.
+// the key and get a number there, and once to mark them. Between the walks the key is
+// walked once for the lines of every number (KeyChains); from then on only those lines
+// and each pair's question number are kept, and the index goes before the marking walk
+// starts. A line that needs no folding and has one pair of answer brackets is cut in
+// place (cutPlainLine); every other line by the rule's usual reading
+// (cutAtAnswerBracket). The first walk cuts a question a few questions before its turn
+// and asks for its slot in the index meanwhile; the second asks for the key lines of the
+// questions a few pairs ahead. A large sheet is marked in two halves at once, and a large
+// key's questions are read on a second thread. The review header is made from the
+// marks once they are all in, when the chains are gone.
 //
 // The fast path settles a question when the usual reading, looked up as it stands,
 // finds a key line that decides it: the rule tries that first, so it gives the same.
@@ -74,9 +77,10 @@ struct SheetPart {
   size_t pairs = std::numeric_limits<size_t>::max();
 };
 
-// The question pairs of a sheet in turn, each cut a few places ahead of its turn: its
-// question is hashed and its slot in the index asked for as it is cut, so that the slot
-// is at hand when the pair's turn comes (see KeyIndex::prefetchSlot).
+// The question pairs of a sheet in turn, each cut a few places ahead of its turn, so
+// that the sheet's bytes are read while the pairs before are worked on. For the first
+// walk, each question is hashed and its slot in the index asked for as it is cut, so that
+// the slot is at hand when the pair's turn comes (see KeyIndex::prefetchSlot).
 class PairsAhead {
  public:
   static constexpr size_t kPlaces = kMarkingPairsAhead;
@@ -88,17 +92,11 @@ class PairsAhead {
     size_t place = 0;    // on the sheet, 1-based
     bool plain = false;  // cut in place
     QuestionCutView cut;
-    size_t hash = 0;
-    KeyIndex::Lines chain{-1, -1};  // its key lines; -1: not looked up yet
-
-    KeyIndex::Lines keyLines(const KeyIndex& index) {
-      if (chain.first < 0) chain = index.lines(cut.key, hash);
-      return chain;
-    }
+    size_t hash = 0;  // of cut.key, for the first walk only
   };
 
-  // The pairs of `part` (the whole sheet unless given).
-  PairsAhead(std::string_view sheetText, const Settings& settings, const KeyIndex& index,
+  // The pairs of `part` (the whole sheet unless given); `index`: the first walk's.
+  PairsAhead(std::string_view sheetText, const Settings& settings, const KeyIndex* index,
              const SheetPart& part = SheetPart())
       : index_(index),
         walk_(sheetText, settings, part.start),
@@ -111,15 +109,12 @@ class PairsAhead {
   }
 
   // The pair whose turn it is; null when all have had theirs.
-  Pair* current() { return ahead(0); }
-  // The pair `places` (< kPlaces) after the current one; null past the last.
-  Pair* ahead(size_t places) { return done_ + places < cut_ ? &pairAt(done_ + places) : nullptr; }
+  Pair* current() { return done_ < cut_ ? &pairAt(done_) : nullptr; }
   // The current pair has had its turn; its place takes the next pair.
   void next() {
     ++done_;
     cutNext();
   }
-  size_t done() const { return done_; }
   // Where every markingPairsPerStep-th pair of the walk starts: the places a later walk may split
   // the sheet at.
   const std::vector<SheetPart>& splitPoints() const { return splitPoints_; }
@@ -138,13 +133,14 @@ class PairsAhead {
     pair.optionLine = optionLine;
     pair.place = before_ + cut_;
     pair.cut = pair.cutter.cut(questionLine, pair.place, pair.plain);
-    pair.hash = KeyIndex::hash(pair.cut.key);
-    pair.chain = {-1, -1};
-    index_.prefetchSlot(pair.hash);
+    if (index_ != nullptr) {
+      pair.hash = KeyIndex::hash(pair.cut.key);
+      index_->prefetchSlot(pair.hash);
+    }
     return true;
   }
 
-  const KeyIndex& index_;
+  const KeyIndex* index_;
   QuestionWalk walk_;
   std::vector<Pair> ring_;
   size_t before_, limit_, step_;
@@ -154,27 +150,33 @@ class PairsAhead {
 
 // The first walk over a sheet: every question it asks goes into `index`, in compared
 // form, as a view into the sheet or, when it is not in the sheet as it stands, into
-// `made`. Gives the number of pairs, and the places where the sheet may be split.
+// `made`. Gives the number each pair's question got, and the places where the sheet may
+// be split.
 struct AskedSheet {
-  size_t pairs = 0;
+  std::vector<uint32_t> questions;  // by pair, in sheet order
   std::vector<SheetPart> splitPoints;
   size_t firstQuestionAt = 0;  // where the first question line starts: the sheet's size if none
+  size_t pairs() const { return questions.size(); }
 };
 
-AskedSheet addAskedQuestions(std::string_view sheetText, const Settings& settings, KeyIndex& index,
-                             std::deque<Text>& made) {
-  PairsAhead pairs(sheetText, settings, index);
-  size_t firstQuestionAt = sheetText.size();
+AskedSheet addAskedQuestions(std::string_view sheetText, size_t mostPairs, const Settings& settings,
+                             KeyIndex& index, std::deque<Text>& made) {
+  AskedSheet asked;
+  reserveOnHugePages(asked.questions, mostPairs);
+  PairsAhead pairs(sheetText, settings, &index);
+  asked.firstQuestionAt = sheetText.size();
   if (const PairsAhead::Pair* first = pairs.current()) {
-    firstQuestionAt = static_cast<size_t>(first->questionLine.data() - sheetText.data());
+    asked.firstQuestionAt = static_cast<size_t>(first->questionLine.data() - sheetText.data());
   }
   for (; PairsAhead::Pair* pair = pairs.current(); pairs.next()) {
     const std::string_view key = pair->cut.key;
     const bool inSheet = key.data() >= sheetText.data() &&
                          key.data() + key.size() <= sheetText.data() + sheetText.size();
-    index.addQuestion(inSheet ? key : std::string_view(made.emplace_back(key)), pair->hash);
+    asked.questions.push_back(
+        index.addQuestion(inSheet ? key : std::string_view(made.emplace_back(key)), pair->hash));
   }
-  return {pairs.done(), pairs.splitPoints(), firstQuestionAt};
+  asked.splitPoints = pairs.splitPoints();
+  return asked;
 }
 
 // The option texts under the first four labels, as they stand and folded: views into
@@ -245,10 +247,9 @@ struct Unsettled {
 
 // The second walk: marks every question of one sheet, as markQuestion does when the
 // usual reading decides as it stands (see there). The others get a mark that keeps
-// their place and are noted as unsettled; the header leaves them out.
+// their place and are noted as unsettled.
 struct MarkedPart {
   QuestionMarks questions;
-  ReviewHeader header;
   std::vector<Unsettled> unsettled;
 };
 
@@ -256,41 +257,48 @@ struct MarkedPart {
 struct MarkingContext {
   std::string_view keyText;
   std::span<const std::string_view> keyLines;
-  const KeyIndex& index;
+  const KeyChains& chains;
   const Settings& settings;
   std::span<const Text> comparableLetters;
 };
 
-MarkedPart markPart(std::string_view sheetText, const SheetPart& part, size_t room,
-                    const MarkingContext& context) {
+MarkedPart markPart(std::string_view sheetText, const AskedSheet& asked, const SheetPart& part,
+                    size_t room, const MarkingContext& context) {
   const std::span<const std::string_view> keyLines = context.keyLines;
-  const KeyIndex& index = context.index;
+  const KeyChains& chains = context.chains;
   const Settings& settings = context.settings;
   const std::span<const Text> comparableLetters = context.comparableLetters;
-  MarkedPart marked{QuestionMarks(context.keyText), {}, {}};
+  MarkedPart marked{QuestionMarks(context.keyText), {}};
   QuestionMarks& questions = marked.questions;
-  ReviewHeader& header = marked.header;
   questions.reserve(room);
 
-  // What a pair leads to in the key is asked for ahead of its turn too: the key line's
-  // view and chain first, its bytes later.
-  PairsAhead pairs(sheetText, settings, index, part);
+  // What a pair leads to in the key is asked for ahead of its turn: the question's
+  // lines first, then the first line's view and the line after it, then its bytes.
+  const size_t end = part.pairsBefore + std::min(part.pairs, asked.pairs() - part.pairsBefore);
+  auto linesAhead = [&](size_t pair, size_t places) {
+    return pair + places < end ? chains.lines(asked.questions[pair + places]) : KeyChains::Lines();
+  };
+  PairsAhead pairs(sheetText, settings, nullptr, part);
   Options options;
   std::array<std::string_view, 2> fields;
   Text madeAnswer, readAnswer;
-  for (; PairsAhead::Pair* pair = pairs.current(); pairs.next()) {
-    if (PairsAhead::Pair* later = pairs.ahead(kMarkingKeyLinesAhead)) {
-      if (const KeyIndex::Lines chain = later->keyLines(index); chain.first > 0) {
-        prefetchBytes(&keyLines[static_cast<size_t>(chain.first - 1)]);
-        if (chain.first != chain.last) index.prefetchNextLine(chain.first);
-      }
+  for (; PairsAhead::Pair* current = pairs.current(); pairs.next()) {
+    const size_t pair = current->place - 1;
+    if (pair + kMarkingPairsAhead < end) {
+      chains.prefetchLines(asked.questions[pair + kMarkingPairsAhead]);
     }
-    if (PairsAhead::Pair* later = pairs.ahead(kMarkingKeyBytesAhead)) {
-      if (const int32_t k = later->keyLines(index).first; k > 0) {
-        prefetchBytes(keyLines[static_cast<size_t>(k - 1)].data());
-      }
+    if (const KeyChains::Lines later = linesAhead(pair, kMarkingKeyLinesAhead); later.first > 0) {
+      prefetchBytes(&keyLines[static_cast<size_t>(later.first - 1)]);
+      if (later.first != later.last) chains.prefetchNextLine(later.first);
     }
-    const QuestionCutView& cut = pair->cut;
+    if (const int32_t later = linesAhead(pair, kMarkingKeyBytesAhead).first; later > 0) {
+      prefetchBytes(keyLines[static_cast<size_t>(later - 1)].data());
+    }
+    const std::string_view questionLine = current->questionLine;
+    const std::string_view optionLine = current->optionLine;
+    const size_t place = current->place;
+    const bool plain = current->plain;
+    const QuestionCutView& cut = current->cut;
     QuestionMark mark;
     mark.number = cut.number;
     mark.question = cut.question;
@@ -303,20 +311,20 @@ MarkedPart markPart(std::string_view sheetText, const SheetPart& part, size_t ro
     const bool isLetter =
         !comparableAnswer.empty() && std::find(comparableLetters.begin(), comparableLetters.end(),
                                                comparableAnswer) != comparableLetters.end();
-    if (!isLetter && !(pair->plain && cut.written.empty())) {
-      readAnswer = pupilAnswer(cut.written, cut.question, pair->optionLine, settings);
+    if (!isLetter && !(plain && cut.written.empty())) {
+      readAnswer = pupilAnswer(cut.written, cut.question, optionLine, settings);
       mark.answer = readAnswer;
       comparableAnswer = madeAnswer = comparableLetter(readAnswer);
     }
     bool optionsRead = false;  // read once, on the first matching key line
-    const KeyIndex::Lines chain = pair->keyLines(index);
-    for (int32_t k = chain.first; k != 0; k = k == chain.last ? 0 : index.nextLine(k)) {
+    const KeyChains::Lines chain = chains.lines(asked.questions[pair]);
+    for (int32_t k = chain.first; k != 0; k = k == chain.last ? 0 : chains.nextLine(k)) {
       const size_t fieldCount =
           splitTextInto(keyLines[static_cast<size_t>(k - 1)], settings.separator, fields);
       const std::string_view correctAnswer = fieldCount >= 2 ? fields[1] : std::string_view();
       if (correctAnswer.empty()) continue;
       if (!optionsRead) {
-        readOptions(pair->optionLine, settings, options);
+        readOptions(optionLine, settings, options);
         optionsRead = true;
       }
       const int32_t option = findAnswerOption(options, correctAnswer, settings.letters);
@@ -333,34 +341,29 @@ MarkedPart markPart(std::string_view sheetText, const SheetPart& part, size_t ro
       break;
     }
     if (mark.keyLine == 0) {
-      marked.unsettled.push_back(
-          {questions.size(), pair->questionLine, pair->optionLine, pair->place});
-      questions.push_back(mark);
-      continue;
-    }
-    if (optionsRead) {
+      marked.unsettled.push_back({questions.size(), questionLine, optionLine, place});
+    } else if (optionsRead) {
       mark.chosenOption = chosenOptionText(options, comparableAnswer, comparableLetters);
     }
     questions.push_back(mark);
-    header.add(mark);
   }
   return marked;
 }
 
 // The second walk over one sheet: its marks in one part, or for a large sheet in two
-// halves, the second marked on another thread meanwhile (the index and the key are
-// only read). The halves are joined later, when the index is gone.
+// halves, the second marked on another thread meanwhile (the chains and the key are
+// only read).
 std::vector<MarkedPart> markSheetParts(std::string_view sheetText, const AskedSheet& asked,
                                        const MarkingContext& context) {
   std::vector<MarkedPart> parts(1);
   // Sheets of at least two steps' pairs are marked in two halves.
-  if (asked.pairs < 2 * tuning().markingPairsPerStep || asked.splitPoints.size() < 2) {
-    parts[0] = markPart(sheetText, SheetPart(), asked.pairs, context);
+  if (asked.pairs() < 2 * tuning().markingPairsPerStep || asked.splitPoints.size() < 2) {
+    parts[0] = markPart(sheetText, asked, SheetPart(), asked.pairs(), context);
     return parts;
   }
   // The split point nearest the middle (the one before the first pair is none).
   auto offMiddle = [&](const SheetPart& point) {
-    const size_t half = asked.pairs / 2;
+    const size_t half = asked.pairs() / 2;
     return point.pairsBefore > half ? point.pairsBefore - half : half - point.pairsBefore;
   };
   const SheetPart& middle = *std::min_element(
@@ -371,8 +374,10 @@ std::vector<MarkedPart> markSheetParts(std::string_view sheetText, const AskedSh
   parts.resize(2);
   runSideBySide(
       // Room for all the marks: the second half's join the first's without a copy of these.
-      [&] { parts[0] = markPart(sheetText, firstHalf, asked.pairs, context); },
-      [&] { parts[1] = markPart(sheetText, middle, asked.pairs - middle.pairsBefore, context); });
+      [&] { parts[0] = markPart(sheetText, asked, firstHalf, asked.pairs(), context); },
+      [&] {
+        parts[1] = markPart(sheetText, asked, middle, asked.pairs() - middle.pairsBefore, context);
+      });
   return parts;
 }
 
@@ -388,11 +393,9 @@ SheetMarks joinedMarks(std::vector<MarkedPart>&& parts, std::vector<Unsettled>& 
       unsettled.push_back(later);
     }
     first.questions.append(std::move(parts[i].questions));
-    first.header.append(std::move(parts[i].header));
   }
   SheetMarks marks;
   marks.questions = std::move(first.questions);
-  marks.header = std::move(first.header).text();
   return marks;
 }
 
@@ -433,13 +436,12 @@ class NotedLookup : public KeyLookup {
   std::array<std::unordered_map<Text, std::vector<int32_t>>, 2> lines_;
 };
 
-// Marks a sheet's unsettled questions by the rule and makes its header again.
+// Marks a sheet's unsettled questions by the rule.
 void settle(SheetMarks& marks, std::span<const Unsettled> unsettled, std::string_view keyText,
             std::span<const std::string_view> keyLines, NotedLookup& lookup,
             const Settings& settings) {
   QuestionMarks settled(keyText);
   settled.reserve(marks.questions.size());
-  ReviewHeader header;
   RuleMark ruled;
   size_t next = 0;
   for (size_t i = 0; i < marks.questions.size(); ++i) {
@@ -448,15 +450,11 @@ void settle(SheetMarks& marks, std::span<const Unsettled> unsettled, std::string
       markQuestion(question.questionLine, question.optionLine, question.place, keyLines, lookup,
                    settings, ruled);
       settled.push_back(ruled.mark);
-      header.add(ruled.mark);
       continue;
     }
-    const QuestionMark mark = marks.questions[i];
-    settled.push_back(mark);
-    header.add(mark);
+    settled.push_back(marks.questions[i]);
   }
   marks.questions = std::move(settled);
-  marks.header = std::move(header).text();
 }
 
 }  // namespace
@@ -479,43 +477,49 @@ std::vector<SheetMarks> markClass(std::string_view keyText,
                                   const Settings& settings) {
   // The key is read and indexed once for the whole class, for the questions it asks.
   std::vector<bool> reviewed;
+  std::vector<size_t> pairsAtMost;
   size_t most = 0;
   for (std::string_view text : sheetTexts) {
     reviewed.push_back(isReviewedSheet(text, settings));
-    if (!reviewed.back()) most += mostPairs(text);
+    pairsAtMost.push_back(reviewed.back() ? 0 : mostPairs(text));
+    most += pairsAtMost.back();
   }
-  auto index = std::make_unique<KeyIndex>(most);
-  std::deque<Text> made;  // questions the index holds that are not in a sheet as they stand
   std::vector<AskedSheet> asked;
-  auto addQuestions = [&] {
-    for (size_t s = 0; s < sheetTexts.size(); ++s) {
-      asked.push_back(reviewed[s] ? AskedSheet()
-                                  : addAskedQuestions(sheetTexts[s], settings, *index, made));
+  KeyChains chains = [&] {
+    KeyIndex index(most);
+    std::deque<Text> made;  // questions the index holds that are not in a sheet as they stand
+    auto addQuestions = [&] {
+      for (size_t s = 0; s < sheetTexts.size(); ++s) {
+        asked.push_back(
+            reviewed[s] ? AskedSheet()
+                        : addAskedQuestions(sheetTexts[s], pairsAtMost[s], settings, index, made));
+      }
+    };
+    // A large key has its questions read and hashed on a second thread meanwhile.
+    if (keyLines.size() >= tuning().keyLinesReadAhead && most > 0) {
+      KeyIndex::KeyQuestions keyQuestions;
+      runSideBySide(addQuestions, [&] {
+        keyQuestions = KeyIndex::readKeyQuestions(keyLines, settings.separator);
+      });
+      return index.indexKey(keyLines, settings.separator, &keyQuestions);
     }
-  };
-  // A large key has its questions read and hashed on a second thread meanwhile.
-  if (keyLines.size() >= tuning().keyLinesReadAhead && most > 0) {
-    KeyIndex::KeyQuestions keyQuestions;
-    runSideBySide(addQuestions,
-                  [&] { keyQuestions = KeyIndex::readKeyQuestions(keyLines, settings.separator); });
-    index->indexKey(keyLines, settings.separator, &keyQuestions);
-  } else {
     addQuestions();
-    index->indexKey(keyLines, settings.separator);
-  }
+    return index.indexKey(keyLines, settings.separator);
+  }();  // the index and the questions it held go here, before the marking walk
 
   std::vector<Text> comparableLetters;
   for (const Text& letter : settings.letters.items()) {
     comparableLetters.push_back(comparableLetter(letter));
   }
-  const MarkingContext context{keyText, keyLines, *index, settings, comparableLetters};
+  const MarkingContext context{keyText, keyLines, chains, settings, comparableLetters};
   std::vector<std::vector<MarkedPart>> parts(sheetTexts.size());
   for (size_t s = 0; s < sheetTexts.size(); ++s) {
     if (!reviewed[s]) parts[s] = markSheetParts(sheetTexts[s], asked[s], context);
   }
-  // The index goes before the parts are joined, which for a large sheet briefly holds
-  // its second half twice.
-  index.reset();
+  // The chains and the question numbers go before the parts are joined, which for a
+  // large sheet briefly holds its second half twice.
+  chains = KeyChains();
+  for (AskedSheet& sheet : asked) std::vector<uint32_t>().swap(sheet.questions);
 
   std::vector<SheetMarks> marks(sheetTexts.size());
   std::vector<std::vector<Unsettled>> unsettled(sheetTexts.size());
@@ -533,12 +537,16 @@ std::vector<SheetMarks> markClass(std::string_view keyText,
                    settings, noted);
     }
   }
-  if (!lookup.anyNoted()) return marks;
-  lookup.findLines(keyLines, settings);
-  for (size_t s = 0; s < sheetTexts.size(); ++s) {
-    if (!unsettled[s].empty()) {
-      settle(marks[s], unsettled[s], keyText, keyLines, lookup, settings);
+  if (lookup.anyNoted()) {
+    lookup.findLines(keyLines, settings);
+    for (size_t s = 0; s < sheetTexts.size(); ++s) {
+      if (!unsettled[s].empty()) {
+        settle(marks[s], unsettled[s], keyText, keyLines, lookup, settings);
+      }
     }
+  }
+  for (SheetMarks& sheet : marks) {
+    if (!sheet.alreadyReviewed) sheet.header = reviewHeader(sheet.questions);
   }
   return marks;
 }

@@ -431,7 +431,6 @@ SheetMarks markAnswersByRule(std::string_view keyText, std::string_view sheetTex
   marks.questions = QuestionMarks(keyText);
   const std::vector<std::string_view> keyLines = splitLineViews(keyText);
   WholeKeyWalk lookup(keyLines, settings);
-  ReviewHeader header;
   QuestionWalk walk(sheetText, settings);
   std::string_view questionLine, optionLine;
   for (size_t place = 1; walk.next(questionLine, optionLine); ++place) {
@@ -442,10 +441,9 @@ SheetMarks markAnswersByRule(std::string_view keyText, std::string_view sheetTex
     RuleMark marked;
     markQuestion(questionLine, optionLine, place, keyLines, lookup, settings, marked);
     marks.questions.push_back(marked.mark);
-    header.add(marked.mark);
   }
   if (marks.questions.empty()) marks.pupilName = pupilNameBefore(sheetText);
-  marks.header = std::move(header).text();
+  marks.header = reviewHeader(marks.questions);
   return marks;
 }
 

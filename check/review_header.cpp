@@ -9,26 +9,37 @@
 
 namespace drill {
 
-void ReviewHeader::add(const QuestionMark& mark) {
-  if (mark.outcome == Outcome::Right) return;
-  // A question that could not be marked is listed too, so that the sheet never reads as
-  // all right while one of its questions went unmarked.
-  const std::string_view right =
-      mark.outcome == Outcome::NotInKey ? texts::unmarkedLetter : mark.rightLetter;
-  yours_ += toUpperText(concatText(mark.number, ":", mark.answer, ","));
-  correct_ += toHalfWidth(concatText(mark.number, ":", toUpperText(right), ","));
-}
-
-void ReviewHeader::append(ReviewHeader&& later) {
-  yours_ += later.yours_;
-  correct_ += later.correct_;
-}
-
-Text ReviewHeader::text() && {
-  if (yours_.empty()) return concatText(texts::allRight, "\r\n");
-  std::erase(yours_, '\x1a');
-  std::erase(correct_, '\x1a');
-  return concatText(texts::yourAnswers, yours_, "\r\n", texts::correctAnswers, correct_, "\r\n");
+Text reviewHeader(const QuestionMarks& marks) {
+  // Every question that is not right is listed, also one that could not be marked, so
+  // that the sheet never reads as all right while one of its questions went unmarked.
+  auto rightLetter = [](const QuestionMark& mark) {
+    return mark.outcome == Outcome::NotInKey ? texts::unmarkedLetter : mark.rightLetter;
+  };
+  // Room for both lines is made first (the folds below never lengthen an entry): the
+  // header of a large sheet is made in one buffer, never copied as it grows.
+  size_t room = texts::yourAnswers.size() + texts::correctAnswers.size() + 4;
+  for (const QuestionMark& mark : marks) {
+    if (mark.outcome == Outcome::Right) continue;
+    room += 2 * mark.number.size() + mark.answer.size() + rightLetter(mark).size() + 4;
+  }
+  Text header;
+  header.reserve(room);
+  header += texts::yourAnswers;
+  const size_t noEntry = header.size();
+  for (const QuestionMark& mark : marks) {
+    if (mark.outcome == Outcome::Right) continue;
+    header += toUpperText(concatText(mark.number, ":", mark.answer, ","));
+  }
+  if (header.size() == noEntry) return concatText(texts::allRight, "\r\n");
+  header += "\r\n";
+  header += texts::correctAnswers;
+  for (const QuestionMark& mark : marks) {
+    if (mark.outcome == Outcome::Right) continue;
+    header += toHalfWidth(concatText(mark.number, ":", toUpperText(rightLetter(mark)), ","));
+  }
+  header += "\r\n";
+  std::erase(header, '\x1a');
+  return header;
 }
 
 bool isReviewedSheet(std::string_view sheetText, const Settings& settings) {

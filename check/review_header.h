@@ -10,26 +10,16 @@
 
 namespace drill {
 
-// Builds the header mark by mark, in sheet order: an entry for each question marked
-// wrong, left blank or not found in the key, "<number>:<the pupil's answer>," in the
-// first line (upper case) and "<number>:<the right letter>," in the second (upper case,
-// half width), with "?" as the right letter of a question not found in the key.
-// Example: after a wrong "2:c" against B, text() is
-// "已批阅,你的答案:2:C,\r\n已批阅,正确答案:2:B,\r\n".
-class ReviewHeader {
- public:
-  void add(const QuestionMark& mark);
-  // The entries of the marks after these (the second half of a sheet marked in two).
-  void append(ReviewHeader&& later);
-  // "已批阅,你的答案全部正确！" and CR LF when no entry was made, else both lines, each
-  // ending in CR LF. Ctrl-Z is left out: standing as a character of its own it would
-  // end the marked sheet's text when it is read again, cut the header off before its
-  // line break and let a second marking add a second header.
-  Text text() &&;
-
- private:
-  Text yours_, correct_;
-};
+// The review header of a sheet with these marks (in sheet order): an entry for each
+// question marked wrong, left blank or not found in the key, "<number>:<the pupil's
+// answer>," in the first line (upper case) and "<number>:<the right letter>," in the
+// second (upper case, half width), with "?" as the right letter of a question not found
+// in the key; each line ends in CR LF. "已批阅,你的答案全部正确！" and CR LF when there
+// is no entry. Ctrl-Z is left out: standing as a character of its own it would end the
+// marked sheet's text when it is read again, cut the header off before its line break
+// and let a second marking add a second header.
+// Example: for a wrong "2:c" against B, "已批阅,你的答案:2:C,\r\n已批阅,正确答案:2:B,\r\n".
+Text reviewHeader(const QuestionMarks& marks);
 
 // Whether a sheet carries a review header, and so is left alone: its first line holds
 // "已批阅,你" as it stands, in a sheet of at least one question pair (two lines), or in

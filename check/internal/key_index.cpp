@@ -38,34 +38,31 @@ uint32_t tagOf(size_t hash) { return static_cast<uint32_t>(hash >> 32) | 1u; }
 
 }  // namespace
 
-KeyIndex::KeyIndex(std::span<const std::string_view> questions,
-                   std::span<const std::string_view> keyLines, std::string_view bankSeparator)
-    : KeyIndex(questions.size()) {
-  for (const std::string_view question : questions) addQuestion(question, hash(question));
-  indexKey(keyLines, bankSeparator);
+KeyIndex::KeyIndex(size_t questions) {
+  makeSlots(std::bit_ceil(2 * questions + 2));
+  questions_.reserve(questions);
 }
 
-KeyIndex::KeyIndex(size_t questions) { makeSlots(std::bit_ceil(2 * questions + 2)); }
-
 void KeyIndex::makeSlots(size_t slotCount) {
-  std::vector<Slot> old;
-  old.swap(slots_);
+  std::vector<Slot>().swap(slots_);
   reserveOnHugePages(slots_, slotCount);
   slots_.resize(slotCount);
-  for (const Slot& question : old) {
-    if (question.hashTag == 0) continue;
-    slots_[findSlot(question.text(), hashOf(question.text()))] = question;
+  for (size_t number = 0; number < questions_.size(); ++number) {
+    const std::string_view question = questions_[number];
+    const size_t hash = hashOf(question);
+    slots_[findSlot(question, hash)] = {tagOf(hash), static_cast<uint32_t>(number)};
   }
 }
 
-void KeyIndex::addQuestion(std::string_view question, size_t hash) {
+uint32_t KeyIndex::addQuestion(std::string_view question, size_t hash) {
   Slot& slot = slots_[findSlot(question, hash)];
-  if (slot.hashTag != 0) return;
-  slot.hashTag = tagOf(hash);
-  slot.length = static_cast<uint32_t>(question.size());
-  slot.data = question.data();
+  if (slot.hashTag != 0) return slot.question;
+  const auto number = static_cast<uint32_t>(questions_.size());
+  slot = {tagOf(hash), number};
+  questions_.push_back(question);
   // At most half full, so that probes stay short.
-  if (2 * ++questionCount_ + 2 > slots_.size()) makeSlots(2 * slots_.size());
+  if (2 * questions_.size() + 2 > slots_.size()) makeSlots(2 * slots_.size());
+  return number;
 }
 
 KeyIndex::KeyQuestions KeyIndex::readKeyQuestions(std::span<const std::string_view> keyLines,
@@ -85,10 +82,11 @@ KeyIndex::KeyQuestions KeyIndex::readKeyQuestions(std::span<const std::string_vi
   return questions;
 }
 
-void KeyIndex::indexKey(std::span<const std::string_view> keyLines, std::string_view bankSeparator,
-                        const KeyQuestions* known) {
+KeyChains KeyIndex::indexKey(std::span<const std::string_view> keyLines,
+                             std::string_view bankSeparator, const KeyQuestions* known) const {
   // Each key line is looked up in stages ahead of its turn (see prefetchSlot): its slot
-  // kViewsAhead lines ahead, the question the slot holds kBytesAhead ahead.
+  // kViewsAhead lines ahead, the question the slot names and that question's lines
+  // kBytesAhead ahead, the question's bytes kMarkingKeyBytesAhead ahead.
   constexpr size_t kRing = kViewsAhead;
   struct Ahead {
     Text made;  // the compared form, when it differs from the line's field
@@ -113,33 +111,48 @@ void KeyIndex::indexKey(std::span<const std::string_view> keyLines, std::string_
     into.hash = known != nullptr ? known->hashes[line] : hashOf(into.key);
     prefetchSlot(into.hash);
   };
+  // The slot a hash leads to first: it nearly always holds the question, if any does.
+  auto firstSlot = [&](const Ahead& line) -> const Slot* {
+    const Slot& slot = slots_[line.hash & (slots_.size() - 1)];
+    return slot.hashTag == tagOf(line.hash) ? &slot : nullptr;
+  };
   const size_t count = keyLines.size();
   for (size_t line = 0; line < std::min(count, kRing); ++line) prepare(line, ahead[line]);
 
-  nextLines_.assign(count + 1, 0);
-  const size_t mask = slots_.size() - 1;
+  KeyChains chains;
+  reserveOnHugePages(chains.lines_, questions_.size());
+  chains.lines_.resize(questions_.size());
+  reserveOnHugePages(chains.nextLines_, count + 1);
+  chains.nextLines_.resize(count + 1);
   for (size_t line = 0; line < count; ++line) {
     if (line + kBytesAhead < count) {
-      // The first slot the hash leads to nearly always holds the question, if any does.
-      const Ahead& next = ahead[(line + kBytesAhead) % kRing];
-      const Slot& slot = slots_[next.hash & mask];
-      if (slot.hashTag == tagOf(next.hash)) prefetchBytes(slot.data);
+      if (const Slot* slot = firstSlot(ahead[(line + kBytesAhead) % kRing])) {
+        prefetchBytes(&questions_[slot->question]);
+        chains.prefetchLines(slot->question);
+      }
+    }
+    if (line + kMarkingKeyBytesAhead < count) {
+      if (const Slot* slot = firstSlot(ahead[(line + kMarkingKeyBytesAhead) % kRing])) {
+        prefetchBytes(questions_[slot->question].data());
+      }
     }
     Ahead& current = ahead[line % kRing];
     if (!keyLines[line].empty()) {
-      Slot& slot = slots_[findSlot(current.key, current.hash)];
-      const auto number = static_cast<int32_t>(line + 1);
-      if (slot.hashTag != 0) {  // else a question this sheet does not ask
-        if (slot.firstLine == 0) {
-          slot.firstLine = number;
+      const Slot& slot = slots_[findSlot(current.key, current.hash)];
+      if (slot.hashTag != 0) {  // else a question no sheet asks
+        const auto number = static_cast<int32_t>(line + 1);
+        KeyChains::Lines& lines = chains.lines_[slot.question];
+        if (lines.first == 0) {
+          lines.first = number;
         } else {
-          nextLines_[static_cast<size_t>(slot.lastLine)] = number;
+          chains.nextLines_[static_cast<size_t>(lines.last)] = number;
         }
-        slot.lastLine = number;
+        lines.last = number;
       }
     }
     if (line + kRing < count) prepare(line + kRing, current);
   }
+  return chains;
 }
 
 size_t KeyIndex::findSlot(std::string_view text, size_t hash) const {
@@ -148,11 +161,9 @@ size_t KeyIndex::findSlot(std::string_view text, size_t hash) const {
   for (size_t at = hash & mask;; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
     if (slot.hashTag == 0) return at;
-    if (slot.hashTag == tag && slot.text() == text) return at;
+    if (slot.hashTag == tag && questions_[slot.question] == text) return at;
   }
 }
-
-int32_t KeyIndex::firstLine(std::string_view text) const { return lines(text, hashOf(text)).first; }
 
 size_t KeyIndex::hash(std::string_view question) { return hashOf(question); }
 
@@ -160,18 +171,21 @@ void KeyIndex::prefetchSlot(size_t hash) const {
   prefetchBytes(&slots_[hash & (slots_.size() - 1)]);
 }
 
-KeyIndex::Lines KeyIndex::lines(std::string_view question, size_t hash) const {
-  const Slot& slot = slots_[findSlot(question, hash)];
-  return {slot.firstLine, slot.lastLine};
+KeyChains::Lines KeyChains::lines(uint32_t question) const {
+  return question < lines_.size() ? lines_[question] : Lines();
 }
 
-void KeyIndex::prefetchNextLine(int32_t line) const {
+void KeyChains::prefetchLines(uint32_t question) const {
+  if (question < lines_.size()) prefetchBytes(&lines_[question]);
+}
+
+void KeyChains::prefetchNextLine(int32_t line) const {
   if (line >= 1 && static_cast<size_t>(line) < nextLines_.size()) {
     prefetchBytes(&nextLines_[static_cast<size_t>(line)]);
   }
 }
 
-int32_t KeyIndex::nextLine(int32_t line) const {
+int32_t KeyChains::nextLine(int32_t line) const {
   if (line < 1 || static_cast<size_t>(line) >= nextLines_.size()) return 0;
   return nextLines_[static_cast<size_t>(line)];
 }

@@ -1,12 +1,14 @@
-// The answer key indexed by the questions of one sheet, built once per marking click.
-// The marking engine's own (mark_answers.cpp): its look-ahead calls are made for that
-// engine's walk, and nothing else in check/ uses it.
+// The answer key indexed by the questions of the sheets being marked, built once per
+// marking click. The marking engine's own (mark_answers.cpp): its look-ahead calls are
+// made for that engine's walks, and nothing else in check/ uses it.
 //
-// Marking visits, for each question of the sheet, the key lines with that question in
-// key order. The index gives exactly those lines after one walk over the key, so a click
-// costs time in proportion to the sizes of the sheet and the key. Only the sheet's own
-// questions are kept: a key of a million lines costs one look-up per line in a table the
-// size of the sheet, and no memory for the questions nobody asked.
+// Marking visits, for each question of a sheet, the key lines with that question in key
+// order. The index numbers the sheets' questions as they are added and gives, after one
+// walk over the key, those lines for each number, so a click costs time in proportion to
+// the sizes of the sheets and the key. Only the sheets' own questions are kept: a key of
+// a million lines costs one look-up per line in a table the size of the sheets, and no
+// memory for the questions nobody asked. Once the lines are found, the table can go:
+// a walk that kept each question's number needs nothing else.
 #pragma once
 
 #include <cstddef>
@@ -21,21 +23,43 @@
 
 namespace drill {
 
+// The key lines of each question of a KeyIndex, by the number the index gave the
+// question, in key order. All a marking walk needs once the key is indexed: it holds
+// nothing of the questions themselves.
+class KeyChains {
+ public:
+  struct Lines {
+    int32_t first = 0, last = 0;  // 1-based; both 0 when there is none
+  };
+  // The first and the last key line of question `question`; both 0 when none (also for a
+  // number the index never gave). A walk along the lines that reaches `last` is done.
+  Lines lines(uint32_t question) const;
+  // The next key line after `line` with the same question, or 0 (also for a line that
+  // is not in the index).
+  int32_t nextLine(int32_t line) const;
+
+  // For walks that visit many questions in turn: asks for a question's lines, or for
+  // the line after `line`, a few steps before they are read.
+  void prefetchLines(uint32_t question) const;
+  void prefetchNextLine(int32_t line) const;
+
+ private:
+  friend class KeyIndex;
+  std::vector<Lines> lines_;        // by question number
+  std::vector<int32_t> nextLines_;  // by key line; 0 ends a chain
+};
+
 class KeyIndex {
  public:
-  // Indexes the key lines whose first field, in normalizeQuestion form, is one of
-  // `questions` (normalised questions; repeats are fine), which must outlive the index.
-  // The first field is the text before the line's first `bankSeparator`, or the whole
-  // line when there is none or the separator is empty. Empty key lines have no fields
-  // and are left out.
-  KeyIndex(std::span<const std::string_view> questions, std::span<const std::string_view> keyLines,
-           std::string_view bankSeparator);
-
-  // The same in steps, for a walk that finds the questions one by one: room for about
-  // `questions` of them (more only cost a rebuild), each question added, then the key.
+  // Room for about `questions` questions (more only cost a rebuild).
   explicit KeyIndex(size_t questions);
-  // `question` is in normal form and must outlive the index; `hash` is hash(question).
-  void addQuestion(std::string_view question, size_t hash);
+  // Adds `question` (in normal form; it must outlive the index) with hash(question), and
+  // gives its number: 0 for the first question, the next number for each new one, the
+  // number it had for a repeat. Example: adding "Q", "R", "Q" gives 0, 1, 0.
+  uint32_t addQuestion(std::string_view question, size_t hash);
+  // Questions added so far, repeats once.
+  size_t questionCount() const { return questions_.size(); }
+
   // What the walk over the key works out for each line before it looks the line up:
   // where its question ends and the hash of the question's compared form. Made ahead,
   // on another thread while the sheet's questions are added, it takes that work off the
@@ -47,45 +71,29 @@ class KeyIndex {
   };
   static KeyQuestions readKeyQuestions(std::span<const std::string_view> keyLines,
                                        std::string_view bankSeparator);
-  // Once, after the last question; `known`, when given and not empty, is
-  // readKeyQuestions of the same lines and separator.
-  void indexKey(std::span<const std::string_view> keyLines, std::string_view bankSeparator,
-                const KeyQuestions* known = nullptr);
 
-  // The first key line (1-based) whose normalised question equals `question`, or 0 (also
-  // for a question that was not among those indexed).
-  // Example: indexing {"Q"} in the key {"q//a", "", "Q//b"}, firstLine("Q") == 1.
-  int32_t firstLine(std::string_view question) const;
+  // Once, after the last question: the key lines whose first field, in normalizeQuestion
+  // form, is one of the questions, by question number. The first field is the text
+  // before the line's first `bankSeparator`, or the whole line when there is none or the
+  // separator is empty; empty key lines have no fields and are left out. `known`, when
+  // given and not empty, is readKeyQuestions of the same lines and separator. The index
+  // may go once this is made.
+  // Example: with "Q" added as 0, the key {"q//a", "", "Q//b"} gives lines(0) == {1, 3}
+  // and nextLine(1) == 3.
+  KeyChains indexKey(std::span<const std::string_view> keyLines, std::string_view bankSeparator,
+                     const KeyQuestions* known = nullptr) const;
 
-  // The next key line after `line` with the same question, or 0 (also for a line that
-  // is not in the index). Example: with the key above, nextLine(1) == 3, nextLine(3) == 0.
-  int32_t nextLine(int32_t line) const;
-
-  // For walks that look up many questions: the table is far larger than the cache, so
-  // such a walk hashes a question a few steps before its turn and asks for its slot,
-  // then for what the slot leads to, and finds everything at hand when it gets there.
+  // For walks that add many questions: the table is far larger than the cache, so such a
+  // walk hashes a question a few steps before its turn and asks for its slot.
   static size_t hash(std::string_view question);
   void prefetchSlot(size_t hash) const;
-  // The first and the last key line of a question (both 0 when none), with the hash
-  // made already: a walk along the lines that reaches the last one needs no look-up for
-  // the next.
-  struct Lines {
-    int32_t first = 0, last = 0;
-  };
-  Lines lines(std::string_view question, size_t hash) const;
-  void prefetchNextLine(int32_t line) const;
 
  private:
-  // One slot of the open-addressing table: one question of the sheet. The question's
-  // bytes are named from the slot itself, so that a look-up that finds the slot in the
-  // cache can compare at once.
+  // One slot of the open-addressing table: a question's number and high bits of its
+  // hash, so that most slots that do not hold a question are passed without reading it.
   struct Slot {
-    uint32_t hashTag = 0;  // high bits of the question's hash; 0: empty slot
-    uint32_t length = 0;
-    const char* data = nullptr;
-    int32_t firstLine = 0;  // 0: no key line yet
-    int32_t lastLine = 0;   // where its chain ends (while the chains are made: so far)
-    std::string_view text() const { return {data, length}; }
+    uint32_t hashTag = 0;  // 0: empty slot
+    uint32_t question = 0;
   };
 
   // The slot of `text` (hashed to `hash`): the one that holds it, or the empty one where
@@ -95,9 +103,8 @@ class KeyIndex {
   void makeSlots(size_t slotCount);
 
   // Flat arrays rather than a node-based map: a look-up per key line must stay cheap.
-  std::vector<Slot> slots_;  // size a power of two, at most half full
-  size_t questionCount_ = 0;
-  std::vector<int32_t> nextLines_;  // by key line; 0 ends a chain
+  std::vector<Slot> slots_;                  // size a power of two, at most half full
+  std::vector<std::string_view> questions_;  // by number
 };
 
 }  // namespace drill

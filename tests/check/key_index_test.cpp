@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +15,35 @@ namespace {
 
 using testing::gbk;
 
-std::vector<int32_t> linesFor(const KeyIndex& index, std::string_view question) {
+// The numbers the asked questions got, and their key lines.
+struct Indexed {
+  std::vector<uint32_t> numbers;
+  KeyChains chains;
+};
+
+// Indexed in steps as the marking engine indexes, with the key's questions read ahead
+// (as a large key's are) or not.
+Indexed indexed(std::span<const std::string_view> asked, std::span<const std::string_view> key,
+                std::string_view separator, bool readAhead = false, size_t room = 0) {
+  KeyIndex index(room == 0 ? asked.size() : room);
+  Indexed result;
+  for (const std::string_view question : asked) {
+    result.numbers.push_back(index.addQuestion(question, KeyIndex::hash(question)));
+  }
+  if (readAhead) {
+    const KeyIndex::KeyQuestions known = KeyIndex::readKeyQuestions(key, separator);
+    result.chains = index.indexKey(key, separator, &known);
+  } else {
+    result.chains = index.indexKey(key, separator);
+  }
+  return result;
+}
+
+std::vector<int32_t> linesOf(const KeyChains& chains, uint32_t question) {
   std::vector<int32_t> found;
-  for (int32_t k = index.firstLine(question); k != 0; k = index.nextLine(k)) found.push_back(k);
+  for (int32_t k = chains.lines(question).first; k != 0; k = chains.nextLine(k)) {
+    found.push_back(k);
+  }
   return found;
 }
 
@@ -25,31 +52,25 @@ TEST(KeyIndex, GivesTheLinesOfAQuestionInKeyOrder) {
   const std::vector<std::string_view> key = {"q//a", "",    "Q//b", fullWidthQ, "r//d",
                                              "q",    "//e", "q#f",  "s//g"};
   const std::vector<std::string_view> asked = {"Q", "R", "", "Q#F", "q", "X", "Q"};
-  const KeyIndex index(asked, key, "//");
-  // The same with the key's questions read ahead, as a large key's are.
-  KeyIndex readAhead(asked.size());
-  for (const std::string_view question : asked) {
-    readAhead.addQuestion(question, KeyIndex::hash(question));
-  }
-  const KeyIndex::KeyQuestions known = KeyIndex::readKeyQuestions(key, "//");
-  readAhead.indexKey(key, "//", &known);
-  struct Case {
-    Text question;
-    std::vector<int32_t> lines;
+  const std::vector<std::vector<int32_t>> lines = {
+      {1, 3, 4, 6},                // case and width folded; a line without answer is still there
+      {5},          {7},           // the empty line 2 has no question; "//e" has an empty one
+      {8},          {},            // questions are looked up in normal form
+      {},           {1, 3, 4, 6},  // "S" is in the key but not asked
   };
-  const Case cases[] = {
-      {"Q", {1, 3, 4, 6}},  // case and width folded; a line without answer is still there
-      {"R", {5}},          {"", {7}},  // the empty line 2 has no question; "//e" has an empty one
-      {"Q#F", {8}},        {"q", {}},  // questions are looked up in normal form
-      {"X", {}},           {"S", {}},  // in the key, but not asked
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.question);
-    EXPECT_EQ(linesFor(index, c.question), c.lines);
-    EXPECT_EQ(linesFor(readAhead, c.question), c.lines);
+  for (const bool readAhead : {false, true}) {
+    SCOPED_TRACE(readAhead ? "key read ahead" : "key read in the walk");
+    const Indexed index = indexed(asked, key, "//", readAhead);
+    // Numbered as added; a repeat keeps its number.
+    EXPECT_EQ(index.numbers, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 0}));
+    for (size_t i = 0; i < asked.size(); ++i) {
+      SCOPED_TRACE(asked[i]);
+      EXPECT_EQ(linesOf(index.chains, index.numbers[i]), lines[i]);
+    }
+    EXPECT_EQ(index.chains.lines(6).first, 0);  // a number never given
+    EXPECT_EQ(index.chains.nextLine(0), 0);
+    EXPECT_EQ(index.chains.nextLine(99), 0);
   }
-  EXPECT_EQ(index.nextLine(0), 0);
-  EXPECT_EQ(index.nextLine(99), 0);
 }
 
 // Built in steps with too little room, the index grows and loses nothing; each
@@ -60,41 +81,40 @@ TEST(KeyIndex, GrowsPastItsRoomAndKnowsEachChainsEnds) {
   for (int i = 0; i < 300; ++i) keyTexts.push_back(questions[static_cast<size_t>(i)] + "//a");
   for (int i = 0; i < 300; i += 3) keyTexts.push_back(questions[static_cast<size_t>(i)] + "//b");
   const std::vector<std::string_view> key(keyTexts.begin(), keyTexts.end());
-  KeyIndex index(2);
+  std::vector<std::string_view> asked;
   for (const Text& question : questions) {
-    index.addQuestion(question, KeyIndex::hash(question));
-    index.addQuestion(question, KeyIndex::hash(question));  // repeats are fine
+    asked.push_back(question);
+    asked.push_back(question);  // repeats are fine
   }
-  index.indexKey(key, "//");
+  const Indexed index = indexed(asked, key, "//", false, 2);
   for (int i = 0; i < 300; ++i) {
     SCOPED_TRACE(i);
-    const Text& question = questions[static_cast<size_t>(i)];
+    const auto at = static_cast<size_t>(2 * i);
+    ASSERT_EQ(index.numbers[at], static_cast<uint32_t>(i));
+    ASSERT_EQ(index.numbers[at + 1], static_cast<uint32_t>(i));
     const int32_t again = 301 + i / 3;  // the "//b" line of every third question
     const std::vector<int32_t> expected =
         i % 3 == 0 ? std::vector<int32_t>{i + 1, again} : std::vector<int32_t>{i + 1};
-    EXPECT_EQ(linesFor(index, question), expected);
-    const KeyIndex::Lines ends = index.lines(question, KeyIndex::hash(question));
+    EXPECT_EQ(linesOf(index.chains, index.numbers[at]), expected);
+    const KeyChains::Lines ends = index.chains.lines(index.numbers[at]);
     EXPECT_EQ(ends.first, expected.front());
     EXPECT_EQ(ends.last, expected.back());
   }
-  const KeyIndex::Lines none = index.lines("X", KeyIndex::hash("X"));
-  EXPECT_EQ(none.first, 0);
-  EXPECT_EQ(none.last, 0);
 }
 
 TEST(KeyIndex, EmptySeparatorTakesTheWholeLine) {
   const std::vector<std::string_view> asked = {"Q//A", "Q"};
   const std::vector<std::string_view> key = {"q//a", "q"};
-  const KeyIndex index(asked, key, "");
-  EXPECT_EQ(linesFor(index, "Q//A"), std::vector<int32_t>{1});
-  EXPECT_EQ(linesFor(index, "Q"), std::vector<int32_t>{2});
+  const Indexed index = indexed(asked, key, "");
+  EXPECT_EQ(linesOf(index.chains, index.numbers[0]), std::vector<int32_t>{1});
+  EXPECT_EQ(linesOf(index.chains, index.numbers[1]), std::vector<int32_t>{2});
 }
 
 TEST(KeyIndex, NothingAsked) {
   const std::vector<std::string_view> key = {"q//a"};
-  const std::vector<std::string_view> asked;
-  const KeyIndex index(asked, key, "//");
-  EXPECT_EQ(index.firstLine("Q"), 0);
+  const Indexed index = indexed({}, key, "//");
+  EXPECT_EQ(index.chains.lines(0).first, 0);
+  EXPECT_EQ(index.chains.nextLine(1), 0);
 }
 
 // The separator is looked for on character boundaries: a GBK trail byte of the value of
@@ -103,9 +123,9 @@ TEST(KeyIndex, NothingAsked) {
 TEST(KeyIndex, SeparatorIsFoundOnCharacterBoundariesOnly) {
   const std::vector<std::string_view> asked = {"\x81#Q", "\x81"};
   const std::vector<std::string_view> key = {"\x81#q#a"};
-  const KeyIndex index(asked, key, "#");
-  EXPECT_EQ(linesFor(index, "\x81#Q"), std::vector<int32_t>{1});
-  EXPECT_TRUE(linesFor(index, "\x81").empty());
+  const Indexed index = indexed(asked, key, "#");
+  EXPECT_EQ(linesOf(index.chains, index.numbers[0]), std::vector<int32_t>{1});
+  EXPECT_TRUE(linesOf(index.chains, index.numbers[1]).empty());
 }
 
 }  // namespace
