@@ -7,7 +7,10 @@ name and 学号 filled in, and the 答案 table gives each version's letters. Sh
 with those letters are marked all right, and the per-pupil summary follows the list,
 with the pupils who handed nothing in as 未交.
 
-Usage: paper_class.py DRILLSHEETS_CLI WORK_FOLDER
+Then two numbered sheets of the whole built-in bank (933 questions) still print: each
+starts its own page and the key covers every question of both.
+
+Usage: paper_class.py DRILLSHEETS_CLI BUILT_IN_BANK WORK_FOLDER
 Exit 77 (skipped) only when chromium is not installed.
 """
 import csv
@@ -50,8 +53,43 @@ def pdf_pages(pdf, count, layout=False):
     return pages
 
 
+def print_to_pdf(chromium, html, pdf):
+    """Prints `html` to `pdf`; gives the page count and each page's text, laid out."""
+    profile = os.path.abspath("chromium-profile")
+    printed = run([chromium, "--headless", "--no-sandbox", "--disable-gpu",
+                   "--no-pdf-header-footer", "--user-data-dir=" + profile,
+                   "--print-to-pdf=" + os.path.abspath(pdf), "file://" + os.path.abspath(html)],
+                  env={**os.environ, "HOME": profile})
+    if not os.path.isfile(pdf):
+        fail("chromium made no PDF: " + printed.stderr[-2000:])
+    info = run(["pdfinfo", pdf]).stdout
+    if "A4" not in info:
+        fail("the pages are not A4: " + info)
+    return int(re.search(r"Pages:\s+(\d+)", info).group(1))
+
+
+def whole_bank(cli, chromium, bank):
+    made = run([cli, "generate", bank, "--sheets", "2", "--questions", "100000", "--print",
+                "--out", "整本", "--seed", "3"])
+    if made.returncode != 0:
+        fail(f"generate of the whole bank exited {made.returncode}: {made.stderr}")
+    pages = print_to_pdf(chromium, "整本/打乱的习题-打印.html", "整本.pdf")
+    texts = pdf_pages("整本.pdf", pages, layout=True)
+    starts = [i for i, text in enumerate(texts) if text.lstrip().startswith("打乱的习题")]
+    if len(starts) != 2 or starts[0] != 0:
+        fail(f"the whole-bank sheets start on pages {starts}")
+    numbers = set()
+    for text in texts:
+        for line in text.splitlines():
+            if line.strip().startswith("题号"):
+                numbers.update(int(n) for n in line.split()[1:])
+    if numbers != set(range(1, 934)):
+        fail(f"the key covers {len(numbers)} numbers, not 1 .. 933")
+    return pages
+
+
 def main():
-    cli, work = sys.argv[1], sys.argv[2]
+    cli, bank, work = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3]
     chromium = shutil.which("chromium") or shutil.which("chromium-browser")
     if chromium is None:
         print("SKIP: chromium is not installed")
@@ -85,18 +123,7 @@ def main():
     if "<script" in html or "<b>\"天空\"" in html or "&lt;b&gt;&quot;天空&quot;" not in html:
         fail("the question with markup is not escaped")
 
-    profile = os.path.abspath("chromium-profile")
-    printed = run([chromium, "--headless", "--no-sandbox", "--disable-gpu",
-                   "--no-pdf-header-footer", "--user-data-dir=" + profile,
-                   "--print-to-pdf=" + os.path.abspath("打印.pdf"),
-                   "file://" + os.path.abspath("班/打乱的习题-打印.html")],
-                  env={**os.environ, "HOME": profile})
-    if not os.path.isfile("打印.pdf"):
-        fail("chromium made no PDF: " + printed.stderr[-2000:])
-    info = run(["pdfinfo", "打印.pdf"]).stdout
-    pages = int(re.search(r"Pages:\s+(\d+)", info).group(1))
-    if "A4" not in info:
-        fail("the pages are not A4: " + info)
+    pages = print_to_pdf(chromium, "班/打乱的习题-打印.html", "打印.pdf")
     texts = pdf_pages("打印.pdf", pages)
     laid_out = pdf_pages("打印.pdf", pages, layout=True)
 
@@ -173,6 +200,7 @@ def main():
             fail("the key's letters do not mark right, " + where)
     print("PASS: 40 named sheets, 40 printed page sets, a key that marks them, "
           "summaries in list order with 3 未交")
+    print(f"PASS: two whole-bank sheets print on {whole_bank(cli, chromium, bank)} pages")
 
 
 if __name__ == "__main__":
