@@ -1,9 +1,12 @@
-// Speed of converting a numbered paper of 10,000 questions, printed next to the import of
-// the same questions in our line format (the file read and its report, as 导入题目 does
-// it), and of the conversion's look at a million-line bank in our line format, which it
-// leaves as it is.
+// Speed of converting a numbered paper of 10,000 questions, printed next to the whole
+// import of that paper as 导入题目 does it (the file read, decoded and converted, and its
+// report) and to the import of the same questions kept in our line format; and of the
+// conversion's look at a million-line bank in our line format, which it leaves as it is.
 //
 //   convert_benchmark --benchmark_filter=BM_ConvertPaper
+//
+// convert_share is the conversion's part of the paper's import; convert_per_lines_import
+// compares it with the import of the same bank typed as lines.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -14,10 +17,11 @@
 #include <string>
 
 #include "convert/bank_convert.h"
+#include "convert/bank_file.h"
 #include "core/codepage.h"
 #include "core/settings.h"
 #include "core/text_file.h"
-#include "generate/bank_report.h"
+#include "generate/import_report.h"
 
 namespace drill {
 namespace {
@@ -81,23 +85,28 @@ void BM_ConvertPaper(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(convertBank(paper, settings));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(paper.size()));
 
-  // The import of the same questions, from a file in our line format.
+  // The paper's file, and the same questions in a file in our line format.
   const ConvertedBank bank = convertBank(paper, settings);
   if (bank.taken != state.range(0)) state.SkipWithError("a question was not taken");
   std::string pattern = (std::filesystem::temp_directory_path() / "convert_bench_XXXXXX").string();
   const std::filesystem::path folder = mkdtemp(pattern.data());
-  const std::filesystem::path file = folder / "bank.txt";
-  std::ofstream(file, std::ios::binary) << bank.lines;
+  const std::filesystem::path paperFile = folder / "paper.txt", linesFile = folder / "bank.txt";
+  std::ofstream(paperFile, std::ios::binary) << paper;
+  std::ofstream(linesFile, std::ios::binary) << bank.lines;
+  auto import = [&](const std::filesystem::path& file) {
+    const FileResult<BankFile> read = readBankFile(FileName::fromNative(file.string()), settings);
+    benchmark::DoNotOptimize(importReport(read.value(), settings));
+  };
   const double convertMs =
       fastestMs([&] { benchmark::DoNotOptimize(convertBank(paper, settings)); });
-  const double importMs = fastestMs([&] {
-    const FileResult<TextFile> read = readTextFile(FileName::fromNative(file.string()));
-    benchmark::DoNotOptimize(bankReport(read.value().lines(), settings));
-  });
+  const double importMs = fastestMs([&] { import(paperFile); });
+  const double linesImportMs = fastestMs([&] { import(linesFile); });
   std::filesystem::remove_all(folder);
   state.counters["convert_ms"] = convertMs;
   state.counters["import_ms"] = importMs;
-  state.counters["convert_per_import"] = convertMs / importMs;
+  state.counters["lines_import_ms"] = linesImportMs;
+  state.counters["convert_share"] = convertMs / importMs;
+  state.counters["convert_per_lines_import"] = convertMs / linesImportMs;
 }
 BENCHMARK(BM_ConvertPaper)->Arg(10000)->Unit(benchmark::kMillisecond);
 
