@@ -11,7 +11,8 @@
 #      the review header in front of the answered sheet, byte for byte, the score in
 #      the status box, the sheet opened.
 #   4. Two answered sheets picked at once in the sheet dialog: both marked, the class
-#      summaries and the retry bank beside them.
+#      summaries, the retry bank, the class report and the workbook beside them, the
+#      report opened.
 #   5. For a numbered paper in each answer style, an Excel CSV, a "Unicode 文本" save
 #      and an Aiken file (tests/support/x_converted_banks.sh): 导入题目 names the
 #      format, 生成习题 draws the same questions as the file typed as lines, 核对答案
@@ -117,7 +118,7 @@ opened_paths() {
 
 # === 1. The window ===
 geometry=$(xdotool getwindowgeometry "$main")
-[[ $geometry == *"Geometry: 409x170"* ]] || fail "client area is not 409x170: $geometry"
+[[ $geometry == *"Geometry: 409x199"* ]] || fail "client area is not 409x199: $geometry"
 import -window root "$artifacts/wine_main_window.png" || fail "screenshot failed"
 copy_box_text 提示编辑框
 [ "$box_text" == '未导入题库' ] || fail "status box shows \"$box_text\" at the start"
@@ -205,8 +206,17 @@ copy_box_text 提示编辑框
 [ "$box_text" == '已批阅2份' ] || fail "status box shows \"$box_text\" after marking two sheets"
 compgen -G "$work/批阅汇总-*-题目.csv" >/dev/null || fail "no per-question summary"
 compgen -G "$work/错题重练-*.txt" >/dev/null || fail "no retry bank"
+# The class report and the workbook beside them; the report is what is opened.
+report=$(compgen -G "$work/批阅汇总-*-报告.html" | head -n 1)
+[ -n "$report" ] || fail "no class report"
+grep -q '<svg' "$report" || fail "the class report draws no chart"
+workbook=$(compgen -G "$work/批阅汇总-*.xlsx" | head -n 1)
+[ -n "$workbook" ] || fail "no class workbook"
+unzip -p "$workbook" xl/workbook.xml | grep -q 'name="学生"' || fail "the workbook has no sheet 学生"
+poll "class report opened" opened_at_least 3
+[ "$(opened_paths | tail -n 1)" == "$report" ] || fail "opened last: $(opened_paths | tail -n 1)"
 import -window root "$artifacts/wine_class_marked.png" || fail "screenshot failed"
-echo "4. two sheets picked at once, both marked; summaries and retry bank beside them"
+echo "4. two sheets picked at once, both marked; summaries, retry bank, report and workbook beside them, the report opened"
 
 # === 5. Banks kept as papers, spreadsheets and Aiken files, each in a folder of its own ===
 artifact_prefix=wine_
