@@ -15,8 +15,8 @@
 #   4. Three new sheets (the run asks before replacing the answered sheet 1, and is
 #      answered 是) answered (blanks around letters among them) and picked at once
 #      in the sheet dialog, with a reviewed sheet: each marked with its exact header, the
-#      reviewed one unchanged, no sheet opened but the class summary beside them,
-#      "已批阅3份" in the status box.
+#      reviewed one unchanged, no sheet opened but the class report, the summaries and
+#      the workbook beside it, "已批阅3份" in the status box.
 #   5. A bank with a line of too few answers: its report in the output box, the error
 #      box with its title, the line on the clipboard, and the sheet (beside that bank,
 #      the folder of the last pick) holding only the good line.
@@ -311,7 +311,7 @@ click 核对答案
 pick_file "$scratch/key.txt"
 pick_file '"打乱的习题[1].txt" "打乱的习题[2].txt" "reviewed.txt" "打乱的习题[3].txt"' \
   "$artifacts/several_sheets_picked.png"
-poll "class summary opened" opened_at_least 8
+poll "class report opened" opened_at_least 8
 for k in 1 2 3; do
   expect_marked "$scratch/打乱的习题[$k].txt" "$scratch/expected_class_$k.txt"
 done
@@ -319,13 +319,18 @@ expect_marked "$scratch/reviewed.txt" "$scratch/expected_reviewed.txt"
 copy_box_text 提示编辑框
 [ "$box_text" == '已批阅3份' ] || fail "status box shows \"$box_text\", not 已批阅3份"
 import -window root "$artifacts/class_marked.png" || fail "screenshot failed"
-# The summaries lie beside the sheets; the one of the pupils is opened.
+# The summaries, the report and the workbook lie beside the sheets; the report is opened.
 summaries=("$scratch"/批阅汇总-*-学生.csv)
 [ ${#summaries[@]} -eq 1 ] && [ -f "${summaries[0]}" ] || fail "no single pupil summary beside the sheets"
+reports=("$scratch"/批阅汇总-*-报告.html)
+[ ${#reports[@]} -eq 1 ] && [ -f "${reports[0]}" ] || fail "no single class report beside the sheets"
+grep -q '<svg' "${reports[0]}" || fail "the class report draws no chart"
+workbooks=("$scratch"/批阅汇总-*.xlsx)
+[ ${#workbooks[@]} -eq 1 ] && [ -f "${workbooks[0]}" ] || fail "no single class workbook beside the sheets"
 sheets_so_far=("$sheet1" "$sheet2" "$sheet1" "$sheet1" "$scratch/打乱的习题["{1,2,3}"].txt"
-  "${summaries[0]}")
+  "${reports[0]}")
 expect_opened "${sheets_so_far[@]}"
-echo "4. three sheets marked at once, the reviewed one skipped, status \"$box_text\", summary ${summaries[0]##*/}"
+echo "4. three sheets marked at once, the reviewed one skipped, status \"$box_text\", report ${reports[0]##*/} opened"
 
 # === 5. A bank line with too few answers ===
 good_line='一年有几个季节?//4//3//5//6'
