@@ -51,8 +51,8 @@ lxw_error addSheet(lxw_workbook* workbook, std::string_view sheetName, std::stri
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.c_str());
   if (sheet == nullptr) return LXW_ERROR_MEMORY_MALLOC_FAILED;
   const std::vector<CsvRecord> records = readCsvRecords(csv, ',');
-  const std::vector<std::string_view> percentColumns =
-      splitTextViews(innerToUtf8(texts::workbookPercentColumns), ",");
+  const std::string percentNames = innerToUtf8(texts::workbookPercentColumns);
+  const std::vector<std::string_view> percentColumns = splitTextViews(percentNames, ",");
   std::vector<bool> isPercent;
   std::vector<double> widths;
   for (size_t row = 0; row < records.size(); ++row) {
