@@ -71,6 +71,7 @@ const ControlCase kControls[] = {
     {"核对答案", Kind::kButton, {282, 142, 90, 24}, "进行核对答案", false},
     {"导入名单", Kind::kButton, {1, 171, 110, 24}, "导入名单", false},
     {"打印", Kind::kButton, {113, 171, 80, 24}, "打印", false},
+    {"课堂练习", Kind::kButton, {195, 171, 90, 24}, "课堂练习", false},
 };
 
 // The control table the window is laid out from holds the form above, entry by entry.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <functional>
@@ -89,6 +90,8 @@ TEST(HandlerWiringTest, EachButtonRunsItsHandler) {
     auto* button = window.findChild<QPushButton*>(QString::fromUtf8(c.button));
     ASSERT_NE(button, nullptr);
     button->click();
+    // Each run writes its print file under a free name; the second must find the same.
+    QFile::remove(folder.filePath(QStringLiteral("打乱的习题-打印.html")));
 
     FakePlatform direct;
     direct.messageAnswers = {MessageAnswer::Yes};
