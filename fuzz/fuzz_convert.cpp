@@ -5,13 +5,16 @@
 // it makes splits under the separator into a question, a correct answer and at least the
 // labels' number of answers; what it lists lies inside the file, in order; our line format
 // comes back unchanged, and so does the file made of the file's lines each turned into a
-// bank line. The converter's trim cuts where core's trimBlanksView does.
+// bank line. The converter's trim cuts where core's trimBlanksView does. The bank every
+// reader gets (bankFromFile) is the file itself or the converted lines, in the file's
+// encoding, and each converted line's source lies inside the file, in order.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "convert/bank_convert.h"
+#include "convert/bank_file.h"
 #include "convert/reading.h"
 #include "core/list.h"
 #include "core/text.h"
@@ -60,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.separator = Text(fields[0]);
   settings.labels = splitText(fields[1], ",");
   const TextFile file = TextFile::fromBytes(Bytes(fields[2]));
+  const BankFile read = bankFromFile(TextFile::fromBytes(Bytes(fields[2])), settings);
   const std::string_view text = file.text();
 
   // The converter's own trim walks only the blanks, and must cut where core's does.
@@ -81,6 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const SkippedQuestion& skipped : bank.skipped) skippedLines.push_back(skipped.line);
   checkInside(skippedLines, lineCount);
   checkInside(bank.letterOptionLines, lineCount);
+  checkInside(bank.sourceLines, lineCount);
+  FUZZ_CHECK(bank.sourceLines.size() == static_cast<size_t>(bank.taken));
+  // A bank's text ends where a file's does (a separator holding Ctrl-Z ends it early).
+  const std::string_view made = convertedText(bank, text);
+  FUZZ_CHECK(read.bank.text() == made.substr(0, textEnd(made)));
+  FUZZ_CHECK(read.bank.encoding() == file.encoding());
   const Text report = formatConvertReport(bank);
   FUZZ_CHECK(report.empty() || report.ends_with("\r\n"));
 
