@@ -157,11 +157,11 @@ TEST(ImportQuestionBank, ShowsTheBankReport) {
        "1. 冰是\r\nA. 固体 B. 液体 C. 气体 D. 火\r\n2. 3+4=\r\nA. 6 B. 7 C. 8 D. 9\r\n"
        "答案：B\r\n",
        "识别为编号试卷,转换1题.\r\n没有找到答案,未转换:1行,第1行\r\n"},
-      {"a spreadsheet's fault by its row", "A:,B:,C:,D:",
-       "题目,选项A,选项B,选项C,选项D,答案\r\nq1,a,b,c,d,A\r\nq2,QS,qs,x,y,C\r\n",
+      {"a spreadsheet's fault by its row",
+       "A:,B:,C:,D:", "题目,选项A,选项B,选项C,选项D,答案\r\nq1,a,b,c,d,A\r\nq2,QS,qs,x,y,C\r\n",
        "识别为表格,转换2题.\r\n选项不计大小写和全半角时相同,容易混淆:1行,第3行\r\n"},
-      {"our line format with an option that names others", "A:,B:,C:,D:",
-       "q1//a//b//c//d\r\nq2//A和B//a//b//c\r\n",
+      {"our line format with an option that names others",
+       "A:,B:,C:,D:", "q1//a//b//c//d\r\nq2//A和B//a//b//c\r\n",
        "选项用字母指代其他选项,打乱后意思会变:1行,第2行\r\n"},
   };
   for (const Case& c : cases) {
