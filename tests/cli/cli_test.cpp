@@ -171,6 +171,46 @@ TEST(Cli, MarkExitStatusForEachKindOfSheet) {
   }
 }
 
+// A class marked with --summary also gets the report page and the workbook; the report
+// is handed to the desktop's opener only with --open.
+TEST(Cli, MarkingAClassWritesTheReportAndOpensItWhenAsked) {
+  TempFolder folder;
+  writeBytes(folder.path() / "key.txt", kBank);
+  const Text sheet = gbk("1:1+1=(B)\r\nA:3  B:2  C:4  D:5  \r\n");
+  // A stand-in opener that notes what it was given.
+  const std::string log = folder.file("opened.log");
+  std::filesystem::create_directory(folder.path() / "bin");
+  writeBytes(folder.path() / "bin" / "xdg-open",
+             "#!/bin/sh\nprintf '%s\\n' \"$@\" >>" + log + "\n");
+  std::filesystem::permissions(folder.path() / "bin" / "xdg-open",
+                               std::filesystem::perms::owner_all);
+  const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (folder.file("bin") + ":" + oldPath).c_str(), 1);
+
+  std::string reports[2];
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    writeBytes(folder.path() / "a.txt", sheet);
+    writeBytes(folder.path() / "b.txt", sheet);
+    std::vector<std::string> args = {
+        "mark",      folder.file("key.txt"), folder.file("a.txt"), folder.file("b.txt"),
+        "--summary", folder.path().string()};
+    if (run == 1) args.push_back("--open");
+    const CliRun cli = runCli(args);
+    EXPECT_EQ(cli.status, 0) << cli.err;
+    for (std::string_view line : splitLineViews(cli.out)) {
+      if (line.ends_with("-报告.html")) reports[run] = line.substr(line.find(':') + 1);
+    }
+    ASSERT_FALSE(reports[run].empty()) << cli.out;
+    EXPECT_NE(readBytes(reports[run]).find("<svg"), std::string::npos);
+    EXPECT_NE(cli.out.find(".xlsx"), std::string::npos) << cli.out;
+    // Without --open nothing is opened; with it, the report of that run.
+    EXPECT_EQ(readBytes(log), run == 0 ? "" : reports[1] + "\n");
+  }
+  EXPECT_NE(reports[0], reports[1]);  // an earlier report is never overwritten
+  setenv("PATH", oldPath.c_str(), 1);
+}
+
 TEST(Cli, CheckPrintsTheImportReport) {
   TempFolder folder;
   writeBytes(folder.path() / "bad.txt", kBank);
