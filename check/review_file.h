@@ -48,8 +48,9 @@ std::vector<SheetResult> reviewSheetFiles(
     const std::function<void(size_t settled)>& progress = nullptr);
 
 // The same with the key still to be read (readBankFile: a paper, a spreadsheet or an
-// Aiken file is converted): it is read on a second thread while the sheets are read. Nothing is marked, and there are no results, when the key cannot be
-// read or holds no line.
+// Aiken file is converted): it is read on a second thread while the sheets are read.
+// Nothing is marked, and there are no results, when the key cannot be read or holds no
+// line.
 struct KeyedReview {
   FileResult<TextFile> key;  // the results' marks point into it
   std::vector<SheetResult> results;
