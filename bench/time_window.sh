@@ -116,8 +116,8 @@ fill_dialog() {
 }
 
 # 核对答案 on the answered sheet ANSWERED against the bank as the key: the seconds from the
-# confirming of the second dialog, the sheet's, until the click is done, and the peak
-# resident KB meanwhile.
+# confirming of the second dialog, the sheet's, until the click is done, the peak
+# resident KB meanwhile and the resident KB just before.
 time_marking() {
   local unmarked key_dialog start
   unmarked=$(stat -c %s "$1")
@@ -128,10 +128,12 @@ time_marking() {
     sleep 0.1
   done
   fill_dialog "$1" >/dev/null || return 1
+  local before
+  before=$(status_kb VmRSS)
   reset_peak
   start=$EPOCHREALTIME
   xdotool key Return
-  echo "$(settled_after "$start") $(status_kb VmHWM)"
+  echo "$(settled_after "$start") $(status_kb VmHWM) $before"
   (($(stat -c %s "$1") > unmarked)) || { echo "the sheet was not marked" >&2; return 1; }
 }
 
@@ -170,11 +172,11 @@ time_session() {
   wrong_bytes=$(stat -c %s "$work/answered-wrong.txt")
   local result
   result=$(time_marking "$work/answered.txt") || exit 1
-  read -r mark_s mark_kb <<<"$result"
-  mark_kb=$((mark_kb - idle_kb))
+  read -r mark_s mark_kb mark_held_kb <<<"$result"
+  mark_kb=$((mark_kb - idle_kb)) mark_held_kb=$((mark_held_kb - idle_kb))
   result=$(time_marking "$work/answered-wrong.txt") || exit 1
-  read -r wrong_s wrong_kb <<<"$result"
-  wrong_kb=$((wrong_kb - idle_kb))
+  read -r wrong_s wrong_kb wrong_held_kb <<<"$result"
+  wrong_kb=$((wrong_kb - idle_kb)) wrong_held_kb=$((wrong_held_kb - idle_kb))
 
   kill "$program_pid" 2>/dev/null
   wait "$program_pid" 2>/dev/null
@@ -198,7 +200,8 @@ for run in $(seq "$runs"); do
   time_session
   echo "run $run: 导入题目 $import_s s, 生成习题 $sheet_s s, 核对答案 $mark_s s," \
     "mostly wrong $wrong_s s, shuf $shuf_s s; peaks over the idle window: import and" \
-    "sheet $sheet_kb KB, 核对答案 $mark_kb KB, mostly wrong $wrong_kb KB"
+    "sheet $sheet_kb KB, 核对答案 $mark_kb KB, mostly wrong $wrong_kb KB (held before" \
+    "them: $mark_held_kb KB, $wrong_held_kb KB)"
   if [ -z "$least_sheet_kb" ] || ((sheet_kb < least_sheet_kb)); then least_sheet_kb=$sheet_kb; fi
   if [ -z "$least_mark_kb" ] || ((mark_kb < least_mark_kb)); then least_mark_kb=$mark_kb; fi
   if [ -z "$least_wrong_kb" ] || ((wrong_kb < least_wrong_kb)); then least_wrong_kb=$wrong_kb; fi

@@ -7,6 +7,7 @@
 #include "convert/bank_file.h"
 #include "core/encoding.h"
 #include "core/file.h"
+#include "core/memory_hint.h"
 #include "core/number.h"
 #include "core/side_by_side.h"
 #include "core/texts.h"
@@ -190,6 +191,8 @@ std::vector<SheetResult> reviewSheetFiles(const TextFile& key, std::span<const F
 KeyedReview reviewSheetFiles(const FileName& keyName, std::span<const FileName> sheets,
                              const Settings& settings,
                              const std::function<void(size_t settled)>& progress) {
+  // A large key and sheets are read on top of what earlier clicks left free.
+  releaseFreedMemory();
   KeyedReview review{TextFile(), {}};
   ReadSheets read;
   // A key given as a paper, a spreadsheet or an Aiken file marks as its bank lines.

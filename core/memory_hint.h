@@ -19,4 +19,10 @@ void reserveOnHugePages(std::vector<T>& items, size_t count) {
   preferHugePages(items.data(), items.capacity() * sizeof(T));
 }
 
+// Gives the system back the memory that was freed but is still held for later
+// allocations (glibc keeps freed blocks of up to 32 MB), so that a step that needs much
+// memory does not start on top of what earlier steps left. A mere hint; nothing where
+// the C library offers no such call.
+void releaseFreedMemory();
+
 }  // namespace drill
