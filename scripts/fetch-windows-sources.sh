@@ -63,15 +63,22 @@ for entry in "${missing[@]}"; do
   p=${entry%%=*}
   source_package=${entry#*=}
   rm -rf "$work" && mkdir -p "$work"
-  if ! (cd "$work" && apt-get "${apt_options[@]}" source --download-only -qq "$source_package"); then
-    failed+=("$source_package")
-    continue
-  fi
-  dsc=$(ls "$work"/*.dsc | head -n 1)
   # Unpacked beside its final name and moved there whole, so that a failed run leaves
   # no half-unpacked folder that would be taken as done.
   rm -rf "$folder/.$p.part"
-  dpkg-source --no-check -x "$dsc" "$folder/.$p.part" > /dev/null
+  if (cd "$work" && apt-get "${apt_options[@]}" source --download-only -qq "$source_package"); then
+    dsc=$(ls "$work"/*.dsc | head -n 1)
+    dpkg-source --no-check -x "$dsc" "$folder/.$p.part" > /dev/null
+  elif orig=$(ls "$work"/*.orig.tar.* 2> /dev/null | head -n 1) && [ -n "$orig" ]; then
+    # A mirror that lacks the Debian part still gives the upstream tarball of the same
+    # source package: its sources are used as they are, without Debian's patches.
+    mkdir -p "$folder/.$p.part"
+    tar -xf "$orig" -C "$folder/.$p.part" --strip-components=1
+    echo "fetch-windows-sources.sh: $source_package without Debian's patches (only its upstream tarball could be fetched)" >&2
+  else
+    failed+=("$source_package")
+    continue
+  fi
   mv "$folder/.$p.part" "$folder/$p"
   # dpkg-source leaves a copy of the upstream tarball beside what it unpacked.
   rm -f "$folder/${source_package}_"*.orig.tar.*
