@@ -112,7 +112,7 @@ ol.questions { padding-left: 2.2em; margin: 0; }
 .q { margin: 0 0 0.7em; break-inside: avoid; }
 .q .rate { display: inline-block; min-width: 4.2em; font-weight: bold; }
 .q .info { color: #444; font-size: 0.9em; }
-.q .info span { margin-right: 1.4em; white-space: nowrap; }
+.q .info > span { margin-right: 1.4em; white-space: nowrap; }
 .bar { width: 100%; height: 0.8em; }
 table { border-collapse: collapse; width: 100%; }
 th, td { border: 1px solid #aaa; padding: 0.15em 0.5em; text-align: left; }
