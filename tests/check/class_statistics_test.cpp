@@ -316,5 +316,57 @@ TEST(ClassMarkingClick, WritesSummariesShowsTheReportAndTheRetryBankGeneratesAga
   EXPECT_NE(sheet.find(gbk("是谁说的?()")), std::string::npos);
 }
 
+// With a maker of further files (the report page and the workbook in the program): each
+// is written under the summaries' stamp, the first is opened instead of the per-pupil
+// summary, every file written is named in the output box, and one that could not be
+// made is reported like a file that could not be written.
+TEST(ClassMarkingClick, FurtherFilesAreWrittenTheFirstOpenedAFailedOneReported) {
+  TempFolder folder;
+  writeBytes(folder.path() / "key.txt", kKey);
+  writeBytes(folder.path() / "a.txt", answered(kVersionA, {"B", "B", ""}));
+  writeBytes(folder.path() / "b.txt", answered(kVersionB, {"A", "B", "A"}));
+  FakePlatform platform;
+  platform.dialogAnswers.push_back({true, folder.file("key.txt"), {}});
+  platform.dialogAnswers.push_back({true, folder.file("a.txt"), {folder.file("b.txt")}});
+  PickedFolder picked(FileName::fromNative("/nowhere"));
+  std::string seenPupilCsv, seenKey;
+  int32_t seenMarked = 0;
+  const ClassDocumentMaker maker = [&](const ClassMarking& marking) {
+    seenPupilCsv = std::string(marking.pupilCsv);
+    seenKey = marking.keyName.leaf().native();
+    seenMarked = marking.statistics.marked;
+    return std::vector<ClassDocument>{
+        {"-page.html", "<p>2</p>", {}},
+        {".xlsx", {}, std::make_error_code(std::errc::io_error)},
+    };
+  };
+  markSheet(platform, picked, maker);
+
+  EXPECT_EQ(seenKey, "key.txt");
+  EXPECT_EQ(seenMarked, 2);
+  std::string pupils, page;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with("-学生.csv")) pupils = entry.path().string();
+    if (name.ends_with("-page.html")) page = entry.path().string();
+  }
+  // The maker sees the per-pupil summary exactly as it is written.
+  ASSERT_FALSE(pupils.empty());
+  EXPECT_EQ(seenPupilCsv, readBytes(pupils));
+  ASSERT_FALSE(page.empty());
+  EXPECT_EQ(readBytes(page), "<p>2</p>");
+  ASSERT_EQ(platform.openedDocuments.size(), 1u);
+  EXPECT_EQ(platform.openedDocuments[0].native(), page);
+  const Text report = platform.texts[Control::样本编辑框];
+  for (const std::string& written : {pupils, page}) {
+    EXPECT_NE(report.find(concatText(gbk("汇总已写入:"), FileName::fromNative(written).toText())),
+              Text::npos)
+        << written;
+  }
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_NE(platform.messages[0].message.find(".xlsx"), Text::npos);
+  EXPECT_EQ(countFiles(folder.path(), "批阅汇总-"), 3u);  // two summaries and the page
+}
+
 }  // namespace
 }  // namespace drill
