@@ -18,10 +18,11 @@ namespace {
 using testing::FakePlatform;
 using testing::gbk;
 
-ClassServerOptions loopbackOptions() {
+// Each test its own ports, so that tests running at once do not meet.
+ClassServerOptions loopbackOptions(int firstPort) {
   ClassServerOptions options;
   options.host = "127.0.0.1";
-  options.firstPort = 28180;
+  options.firstPort = firstPort;
   options.threads = 4;
   return options;
 }
@@ -31,7 +32,7 @@ TEST(WindowClass, StartsServesAndEndsAClass) {
   FakePlatform platform;
   platform.texts[Control::抽提数编辑框] = "2";
   const PickedFolder picked(FileName::fromNative(folder.path().string()));
-  WindowClass classroom(platform, nullptr, loopbackOptions());
+  WindowClass classroom(platform, nullptr, loopbackOptions(28180));
 
   // Without a bank nothing starts.
   classroom.click(TextFile(), picked, {});
@@ -90,10 +91,13 @@ TEST(WindowClass, ClosingTheWindowEndsTheClassAndKeepsWhatWasHandedIn) {
   const PickedFolder picked(FileName::fromNative(folder.path().string()));
   const TextFile bank = TextFile::fromText(gbk("3+4=//7//6//8//9\r\n"));
   {
-    WindowClass classroom(platform, nullptr, loopbackOptions());
+    WindowClass classroom(platform, nullptr, loopbackOptions(28200));
     classroom.click(bank, picked, {});
     ASSERT_TRUE(classroom.running());
-    httplib::Client pupil("127.0.0.1", loopbackOptions().firstPort);
+    std::smatch port;
+    const std::string shown = innerToUtf8(platform.texts[Control::样本编辑框]);
+    ASSERT_TRUE(std::regex_search(shown, port, std::regex("http://127\\.0\\.0\\.1:(\\d+)/")));
+    httplib::Client pupil("127.0.0.1", std::stoi(port[1]));
     const httplib::Result entered = pupil.Post("/enter", httplib::Params{{"name", "小红"}});
     ASSERT_TRUE(entered);
     const httplib::Headers headers{
