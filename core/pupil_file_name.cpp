@@ -118,7 +118,7 @@ Text pupilFileName(std::string_view name, std::string_view number) {
   Text piece = joined(characters);
   if (isDeviceName(piece)) {
     cutToBytes(characters, kLimit - 1);
-    piece = "_" + joined(characters);
+    piece = concatText("_", joined(characters));
   }
   return piece;
 }
@@ -141,7 +141,7 @@ std::vector<Text> distinctPupilFileNames(std::span<const Pupil> pupils) {
   std::set<Text> used;
   for (Text& piece : pieces) {
     for (int32_t n = 2; used.contains(pupilFileNameKey(piece)); ++n) {
-      const Text suffix = "-" + intToText(n);
+      const Text suffix = concatText("-", intToText(n));
       Characters characters = safeCharacters(piece);
       cutToBytes(characters, static_cast<size_t>(kPupilFileNameMaxBytes) - suffix.size());
       Text candidate = joined(characters) + suffix;
