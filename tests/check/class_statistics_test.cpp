@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "generate/generation_handlers.h"
 #include "support/handler_files.h"
+#include "support/marked_class.h"
 
 namespace drill {
 namespace {
@@ -83,21 +84,8 @@ Text answered(Text sheet, const std::vector<std::string>& letters) {
   return sheet;
 }
 
-std::vector<SheetResult> markedAgainst(const Text& key, const std::vector<Text>& sheets) {
-  std::vector<std::string_view> views(sheets.begin(), sheets.end());
-  std::vector<SheetMarks> marks = markClass(key, views, Settings());
-  std::vector<SheetResult> results;
-  for (size_t i = 0; i < marks.size(); ++i) {
-    results.push_back({FileName::fromNative("/class/" + std::to_string(i + 1) + ".txt"),
-                       SheetStatus::Marked,
-                       {},
-                       std::move(marks[i])});
-  }
-  return results;
-}
-
 std::vector<SheetResult> markedClass(const std::vector<Text>& sheets) {
-  return markedAgainst(kKey, sheets);
+  return testing::markedSheets(kKey, sheets);
 }
 
 TEST(ClassStatistics, CountsShuffledVersionsOfAQuestionTogether) {
@@ -157,14 +145,14 @@ TEST(ClassStatistics, LowestRateFirstWhenQuestionsWereAnsweredByDifferentNumbers
   const Text key = sumsKey(5);
   // Rates: 1+1 3/6, 2+2 1/1, 3+3 0/2, 4+4 3/4, 5+5 2/4 (equal to 1+1, met later).
   const std::vector<SheetResult> results =
-      markedAgainst(key, {
-                             sumsSheet({{1, "A"}, {2, "A"}, {3, "B"}, {4, "A"}, {5, "A"}}),
-                             sumsSheet({{1, "A"}, {3, "C"}, {4, "A"}, {5, "A"}}),
-                             sumsSheet({{1, "A"}, {4, "A"}, {5, "B"}}),
-                             sumsSheet({{1, "B"}, {4, "B"}, {5, "C"}}),
-                             sumsSheet({{1, "B"}}),
-                             sumsSheet({{1, "C"}}),
-                         });
+      testing::markedSheets(key, {
+                                     sumsSheet({{1, "A"}, {2, "A"}, {3, "B"}, {4, "A"}, {5, "A"}}),
+                                     sumsSheet({{1, "A"}, {3, "C"}, {4, "A"}, {5, "A"}}),
+                                     sumsSheet({{1, "A"}, {4, "A"}, {5, "B"}}),
+                                     sumsSheet({{1, "B"}, {4, "B"}, {5, "C"}}),
+                                     sumsSheet({{1, "B"}}),
+                                     sumsSheet({{1, "C"}}),
+                                 });
   const ClassStatistics stats = classStatistics(results);
   struct Expected {
     std::string question;
@@ -199,7 +187,7 @@ TEST(ClassStatistics, MostChosenWrongAnswerIsTheMostChosenAndTheFirstOfATie) {
     SCOPED_TRACE(c.name);
     std::vector<Text> sheets;
     for (const std::string& letter : c.letters) sheets.push_back(sumsSheet({{1, letter}}));
-    const ClassStatistics stats = classStatistics(markedAgainst(sumsKey(1), sheets));
+    const ClassStatistics stats = classStatistics(testing::markedSheets(sumsKey(1), sheets));
     ASSERT_EQ(stats.questions.size(), 1u);
     EXPECT_EQ(stats.questions[0].mostChosenWrong, c.mostChosen);
     EXPECT_EQ(stats.questions[0].mostChosenWrongCount, c.count);
@@ -276,16 +264,23 @@ size_t countFiles(const std::filesystem::path& folder, std::string_view prefix) 
       [&](const auto& entry) { return entry.path().filename().string().starts_with(prefix); }));
 }
 
-TEST(ClassMarkingClick, WritesSummariesShowsTheReportAndTheRetryBankGeneratesAgain) {
-  TempFolder folder;
+// 核对答案 on two sheets, a.txt (version A) and b.txt (version B), picked at once in
+// `folder` with the key beside them.
+void markTwoSheets(const TempFolder& folder, FakePlatform& platform,
+                   const ClassDocumentMaker& maker = nullptr) {
   writeBytes(folder.path() / "key.txt", kKey);
   writeBytes(folder.path() / "a.txt", answered(kVersionA, {"B", "B", ""}));
   writeBytes(folder.path() / "b.txt", answered(kVersionB, {"A", "B", "A"}));
-  FakePlatform platform;
   platform.dialogAnswers.push_back({true, folder.file("key.txt"), {}});
   platform.dialogAnswers.push_back({true, folder.file("a.txt"), {folder.file("b.txt")}});
   PickedFolder picked(FileName::fromNative("/nowhere"));
-  markSheet(platform, picked);
+  markSheet(platform, picked, maker);
+}
+
+TEST(ClassMarkingClick, WritesSummariesShowsTheReportAndTheRetryBankGeneratesAgain) {
+  TempFolder folder;
+  FakePlatform platform;
+  markTwoSheets(folder, platform);
 
   EXPECT_EQ(platform.texts[Control::提示编辑框], gbk("已批阅2份"));
   EXPECT_TRUE(platform.messages.empty());
@@ -322,13 +317,7 @@ TEST(ClassMarkingClick, WritesSummariesShowsTheReportAndTheRetryBankGeneratesAga
 // made is reported like a file that could not be written.
 TEST(ClassMarkingClick, FurtherFilesAreWrittenTheFirstOpenedAFailedOneReported) {
   TempFolder folder;
-  writeBytes(folder.path() / "key.txt", kKey);
-  writeBytes(folder.path() / "a.txt", answered(kVersionA, {"B", "B", ""}));
-  writeBytes(folder.path() / "b.txt", answered(kVersionB, {"A", "B", "A"}));
   FakePlatform platform;
-  platform.dialogAnswers.push_back({true, folder.file("key.txt"), {}});
-  platform.dialogAnswers.push_back({true, folder.file("a.txt"), {folder.file("b.txt")}});
-  PickedFolder picked(FileName::fromNative("/nowhere"));
   std::string seenPupilCsv, seenKey;
   int32_t seenMarked = 0;
   const ClassDocumentMaker maker = [&](const ClassMarking& marking) {
@@ -340,7 +329,7 @@ TEST(ClassMarkingClick, FurtherFilesAreWrittenTheFirstOpenedAFailedOneReported) 
         {".xlsx", {}, std::make_error_code(std::errc::io_error)},
     };
   };
-  markSheet(platform, picked, maker);
+  markTwoSheets(folder, platform, maker);
 
   EXPECT_EQ(seenKey, "key.txt");
   EXPECT_EQ(seenMarked, 2);

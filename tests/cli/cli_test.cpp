@@ -1,11 +1,7 @@
 // drillsheets-cli through the real binary in temporary folders: its sheets equal the
 // window's for the same seed and settings, marking a folder, the import report, exit
 // codes and help.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -17,44 +13,19 @@
 #include "core/text_file.h"
 #include "generate/generation_handlers.h"
 #include "support/handler_files.h"
+#include "support/run_program.h"
 #include "support/text_lines.h"
-
-extern char** environ;
 
 namespace drill {
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::string out, err;
-};
+using CliRun = testing::ProgramRun;
 
-// Runs the program with `args` (no shell), its output captured in files.
+// Runs the program with `args` (no shell), its output captured.
 CliRun runCli(const std::vector<std::string>& args) {
-  TempFolder capture;
-  const std::string outPath = capture.file("out"), errPath = capture.file("err");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
   std::vector<std::string> all = {DRILL_CLI_PATH};
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : all) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  CliRun run;
-  pid_t pid = 0;
-  if (posix_spawn(&pid, DRILL_CLI_PATH, &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  run.out = readBytes(outPath);
-  run.err = readBytes(errPath);
-  return run;
+  return testing::runProgram(std::move(all));
 }
 
 const Text kBank =

@@ -12,6 +12,7 @@
 #include "core/csv_records.h"
 #include "core/number.h"
 #include "support/handler_files.h"
+#include "support/marked_class.h"
 
 namespace drill {
 namespace {
@@ -38,16 +39,7 @@ Text sheetOf(const std::vector<std::pair<int, std::string>>& answers) {
 }
 
 std::vector<SheetResult> marked(const std::vector<Text>& sheets) {
-  std::vector<std::string_view> views(sheets.begin(), sheets.end());
-  std::vector<SheetMarks> marks = markClass(kKey, views, Settings());
-  std::vector<SheetResult> results;
-  for (size_t i = 0; i < marks.size(); ++i) {
-    results.push_back({FileName::fromNative("/class/p" + std::to_string(i + 1) + ".txt"),
-                       SheetStatus::Marked,
-                       {},
-                       std::move(marks[i])});
-  }
-  return results;
+  return testing::markedSheets(kKey, sheets);
 }
 
 const ReportPage kPage = {gbk("答案<1>.txt"), {2026, 12, 3, 9, 5, 7}, 0};
@@ -128,11 +120,11 @@ TEST(ClassReport, QuestionsLowestRateFirstPupilsHighestScoreFirst) {
   // the sheet's own.
   struct Row {
     std::string rank, name, score, missed;
-  } rows[] = {{"1", "p2.txt", "100.0%", "全对"},
-              {"1", "p5.txt", "100.0%", "全对"},
-              {"3", "p1.txt", "66.7%", "1"},
-              {"4", "p4.txt", "33.3%", "1,3"},
-              {"5", "p3.txt", "0.0%", "1,2,3"}};
+  } rows[] = {{"1", "2.txt", "100.0%", "全对"},
+              {"1", "5.txt", "100.0%", "全对"},
+              {"3", "1.txt", "66.7%", "1"},
+              {"4", "4.txt", "33.3%", "1,3"},
+              {"5", "3.txt", "0.0%", "1,2,3"}};
   const std::vector<std::string> cells = between(html, "<td", "</td>");
   ASSERT_EQ(cells.size(), std::size(rows) * 5);
   for (size_t i = 0; i < std::size(rows); ++i) {

@@ -2,40 +2,21 @@
 // back with unzip.
 #include "report/class_workbook.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <string>
 #include <vector>
 
 #include "support/handler_files.h"
-
-extern char** environ;
+#include "support/run_program.h"
 
 namespace drill {
 namespace {
 
-// One member of a zip file, as `unzip -p` gives it (no shell); empty when it fails.
+// One member of a zip file, as `unzip -p` gives it; empty when that fails.
 std::string unzipped(const std::string& zip, const std::string& member) {
-  TempFolder capture;
-  const std::string outPath = capture.file("out");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  std::vector<std::string> args = {"unzip", "-p", zip, member};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int status = -1;
-  if (posix_spawnp(&pid, "unzip", &actions, nullptr, argv.data(), environ) == 0) {
-    ::waitpid(pid, &status, 0);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  return status == 0 ? readBytes(outPath) : std::string();
+  const testing::ProgramRun run = testing::runProgram({"unzip", "-p", zip, member});
+  return run.status == 0 ? run.out : std::string();
 }
 
 const std::string kPupils =

@@ -1,48 +1,30 @@
 // The class report page in a real browser: Debian's chromium, headless, draws the page of
 // a class of 40 (a screenshot to look at) and prints it to PDF, where the question with
 // the lowest rate comes first. Skipped when chromium or poppler-utils are missing.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "check/mark_answers.h"
 #include "core/codepage.h"
 #include "core/number.h"
 #include "report/class_report.h"
 #include "support/handler_files.h"
-
-extern char** environ;
+#include "support/marked_class.h"
+#include "support/run_program.h"
 
 namespace drill {
 namespace {
 
 // Runs a program (found on PATH, no shell) for at most a minute; its standard output, or
-// nullopt when it could not be run or failed.
+// nullopt when it failed.
 std::optional<std::string> run(std::vector<std::string> args) {
-  TempFolder capture;
-  const std::string outPath = capture.file("out");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   args.insert(args.begin(), {"timeout", "60"});
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int status = -1;
-  if (posix_spawnp(&pid, "timeout", &actions, nullptr, argv.data(), environ) == 0) {
-    ::waitpid(pid, &status, 0);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  if (status != 0) return std::nullopt;
-  return readBytes(outPath);
+  testing::ProgramRun done = testing::runProgram(std::move(args));
+  if (done.status != 0) return std::nullopt;
+  return std::move(done.out);
 }
 
 // Twelve questions; how many of the 40 pupils get each right. The last is the hardest.
@@ -94,15 +76,7 @@ TEST(ReportInBrowser, AClassOfFortyDrawnAndPrintedLowestQuestionFirst) {
     }
     sheets.push_back(sheet);
   }
-  std::vector<std::string_view> views(sheets.begin(), sheets.end());
-  std::vector<SheetMarks> marks = markClass(key, views, Settings());
-  std::vector<SheetResult> results;
-  for (size_t i = 0; i < marks.size(); ++i) {
-    results.push_back({FileName::fromNative("/class/" + std::to_string(i + 1) + ".txt"),
-                       SheetStatus::Marked,
-                       {},
-                       std::move(marks[i])});
-  }
+  const std::vector<SheetResult> results = testing::markedSheets(key, sheets);
   const std::string html = classReportHtml(classStatistics(results), results,
                                            {gbk("五年级二班题库.txt"), {2026, 12, 3, 9, 5, 7}, 0});
 
