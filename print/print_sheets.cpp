@@ -6,6 +6,7 @@
 
 #include "check/mark_answers.h"
 #include "core/codepage.h"
+#include "core/html_text.h"
 #include "core/list.h"
 #include "core/number.h"
 #include "core/texts.h"
@@ -189,33 +190,6 @@ std::vector<KeyRow> answerKey(std::span<const PrintVersion> versions, std::strin
     key.push_back(std::move(row));
   }
   return key;
-}
-
-Text htmlEscape(std::string_view text) {
-  Text out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 std::string printHtml(std::span<const PrintVersion> versions, std::string_view keyText,

@@ -47,10 +47,6 @@ struct KeyRow {
 std::vector<KeyRow> answerKey(std::span<const PrintVersion> versions, std::string_view keyText,
                               const Settings& settings);
 
-// Text for HTML: & < > " ' as character references. Walks bytes, which is safe for the
-// inner form: these never are trail bytes. Example: htmlEscape("a<b&") == "a&lt;b&amp;".
-Text htmlEscape(std::string_view text);
-
 // The whole print file, UTF-8: one page set per version, each starting on a new page,
 // then the 答案 pages. A4, at least 14 pt, a Chinese font list for Windows and Linux, no
 // script; every text escaped.

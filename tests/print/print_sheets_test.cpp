@@ -9,6 +9,7 @@
 
 #include "check/mark_answers.h"
 #include "core/codepage.h"
+#include "core/html_text.h"
 #include "core/text_file.h"
 #include "data/default_bank.h"
 #include "generate/make_sheet.h"
