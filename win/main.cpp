@@ -23,6 +23,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     window.onClick(button.formName, std::move(button.run));
   }
 
+  // A running class ends while the window still stands, so that its end can be shown.
+  window.onClose([&state] { state.classroom.end(); });
+
   window.show(showCommand);
   // Ends with 0 when the window is closed: closing is not asked about and saves nothing.
   const int exitCode = drill::runMessageLoop(window.handle());

@@ -2,6 +2,7 @@
 #include "win/main_window.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/texts.h"
 #include "core/window_layout.h"
@@ -189,6 +190,19 @@ void MainWindow::onClick(std::string_view formName, std::function<void()> action
   }
 }
 
+void MainWindow::onClose(std::function<void()> action) { closeAction_ = std::move(action); }
+
+// The message that carries a posted task; its LPARAM owns a heap-held std::function.
+constexpr UINT kTaskMessage = WM_APP + 1;
+
+void MainWindow::post(std::function<void()> task) {
+  auto* held = new std::function<void()>(std::move(task));
+  if (window_ == nullptr ||
+      !PostMessageW(window_, kTaskMessage, 0, reinterpret_cast<LPARAM>(held))) {
+    delete held;
+  }
+}
+
 void MainWindow::show(int showCommand) {
   ShowWindow(window_, showCommand);
   UpdateWindow(window_);
@@ -268,6 +282,18 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       EndPaint(window_, &paint);
       return 0;
     }
+    case kTaskMessage: {
+      const std::unique_ptr<std::function<void()>> task(
+          reinterpret_cast<std::function<void()>*>(lParam));
+      (*task)();
+      return 0;
+    }
+    case WM_CLOSE:
+      if (closeAction_) {
+        const std::function<void()> action = closeAction_;
+        action();
+      }
+      break;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;

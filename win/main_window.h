@@ -51,6 +51,12 @@ class MainWindow {
 
   // `action` runs, to its end, each time the button with this form name is clicked.
   void onClick(std::string_view formName, std::function<void()> action);
+  // `action` runs when the window is asked to close, before anything of it is destroyed.
+  void onClose(std::function<void()> action);
+  // Runs `task` on the window's thread through a posted message, after the messages
+  // already waiting; callable from any thread. A task that cannot be posted (the window
+  // is gone) is dropped.
+  void post(std::function<void()> task);
   // Shows the window and gives the first tab stop the focus.
   void show(int showCommand);
 
@@ -64,6 +70,7 @@ class MainWindow {
   HWND window_ = nullptr;
   std::vector<HWND> controls_;  // one per row of windowControls(), in its order
   std::vector<std::function<void()>> actions_;
+  std::function<void()> closeAction_;
   HFONT font_ = nullptr;
   // The brush of a control's background colour, made on first use and kept.
   HBRUSH backgroundBrush(Rgb colour);

@@ -228,4 +228,10 @@ bool WinPlatform::openWebPage(std::string_view address) {
 
 uint32_t WinPlatform::tickCount() { return GetTickCount(); }
 
+void WinPlatform::setButtonText(std::string_view formName, std::string_view text) {
+  if (HWND button = window_.control(formName)) SetWindowTextW(button, innerToWide(text).c_str());
+}
+
+void WinPlatform::runOnWindowThread(std::function<void()> task) { window_.post(std::move(task)); }
+
 }  // namespace drill

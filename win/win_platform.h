@@ -50,6 +50,9 @@ class WinPlatform : public Platform {
   bool openDocument(const FileName& path) override;
   bool openWebPage(std::string_view address) override;
   uint32_t tickCount() override;
+  void setButtonText(std::string_view formName, std::string_view text) override;
+  // A message posted to the window (MainWindow::post).
+  void runOnWindowThread(std::function<void()> task) override;
 
  private:
   std::vector<FileName> runOpenDialog(std::string_view initialName,
