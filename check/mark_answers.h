@@ -71,6 +71,8 @@ class QuestionMarks {
   bool empty() const { return size() == 0; }
   QuestionMark operator[](size_t i) const;
   QuestionMark front() const { return (*this)[0]; }
+  // The outcome of mark i, without making the whole mark.
+  Outcome outcome(size_t i) const;
   // Marks with this outcome.
   int32_t count(Outcome outcome) const;
 

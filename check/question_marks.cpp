@@ -141,6 +141,8 @@ QuestionMark QuestionMarks::operator[](size_t i) const {
   return mark;
 }
 
+Outcome QuestionMarks::outcome(size_t i) const { return storage_->entries[i].outcome; }
+
 void QuestionMarks::append(QuestionMarks&& later) {
   Storage& from = *later.storage_;
   const uint64_t shift = storage_->texts.size();

@@ -50,6 +50,9 @@ class ScopedTuning {
 // (a small record) further ahead than its bytes, which the view must reach first.
 inline constexpr size_t kViewsAhead = 16;
 inline constexpr size_t kBytesAhead = 8;
+// A walk whose view leads to a second small record before the bytes (the key index: a
+// slot, then the question the slot names) asks for that record between the two.
+inline constexpr size_t kLinkedViewsAhead = 12;
 
 // How many question pairs ahead of its turn the marking walk cuts a pair and asks for
 // its slot in the key index; the key line the slot leads to is asked for

@@ -86,7 +86,7 @@ KeyChains KeyIndex::indexKey(std::span<const std::string_view> keyLines,
                              std::string_view bankSeparator, const KeyQuestions* known) const {
   // Each key line is looked up in stages ahead of its turn (see prefetchSlot): its slot
   // kViewsAhead lines ahead, the question the slot names and that question's lines
-  // kBytesAhead ahead, the question's bytes kMarkingKeyBytesAhead ahead.
+  // kLinkedViewsAhead ahead, the question's bytes kBytesAhead ahead.
   constexpr size_t kRing = kViewsAhead;
   struct Ahead {
     Text made;  // the compared form, when it differs from the line's field
@@ -125,14 +125,14 @@ KeyChains KeyIndex::indexKey(std::span<const std::string_view> keyLines,
   reserveOnHugePages(chains.nextLines_, count + 1);
   chains.nextLines_.resize(count + 1);
   for (size_t line = 0; line < count; ++line) {
-    if (line + kBytesAhead < count) {
-      if (const Slot* slot = firstSlot(ahead[(line + kBytesAhead) % kRing])) {
+    if (line + kLinkedViewsAhead < count) {
+      if (const Slot* slot = firstSlot(ahead[(line + kLinkedViewsAhead) % kRing])) {
         prefetchBytes(&questions_[slot->question]);
         chains.prefetchLines(slot->question);
       }
     }
-    if (line + kMarkingKeyBytesAhead < count) {
-      if (const Slot* slot = firstSlot(ahead[(line + kMarkingKeyBytesAhead) % kRing])) {
+    if (line + kBytesAhead < count) {
+      if (const Slot* slot = firstSlot(ahead[(line + kBytesAhead) % kRing])) {
         prefetchBytes(questions_[slot->question].data());
       }
     }
