@@ -11,11 +11,14 @@ Then two numbered sheets of the whole built-in bank (933 questions) still print:
 starts its own page and the key covers every question of both.
 
 Usage: paper_class.py DRILLSHEETS_CLI BUILT_IN_BANK WORK_FOLDER
+  DRILLSHEETS_CLI: the program, or a command that runs it ("wine-run.sh PREFIX x.exe"),
+  split as a shell splits words.
 Exit 77 (skipped) only when chromium is not installed.
 """
 import csv
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -69,7 +72,7 @@ def print_to_pdf(chromium, html, pdf):
 
 
 def whole_bank(cli, chromium, bank):
-    made = run([cli, "generate", bank, "--sheets", "2", "--questions", "100000", "--print",
+    made = run([*cli, "generate", bank, "--sheets", "2", "--questions", "100000", "--print",
                 "--out", "整本", "--seed", "3"])
     if made.returncode != 0:
         fail(f"generate of the whole bank exited {made.returncode}: {made.stderr}")
@@ -89,7 +92,7 @@ def whole_bank(cli, chromium, bank):
 
 
 def main():
-    cli, bank, work = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3]
+    cli, bank, work = shlex.split(sys.argv[1]), os.path.abspath(sys.argv[2]), sys.argv[3]
     chromium = shutil.which("chromium") or shutil.which("chromium-browser")
     if chromium is None:
         print("SKIP: chromium is not installed")
@@ -106,7 +109,7 @@ def main():
             f.write(f"{i}+{i}=//{2 * i}//{2 * i + 1}//{2 * i - 1}//{2 * i + 2}\r\n")
         f.write('<b>"天空"</b> & 海是什么颜色?//蓝色//红色//绿色//以上都对\r\n')
 
-    made = run([cli, "generate", "题库.txt", "--roster", "名单.csv", "--print", "--out", "班",
+    made = run([*cli, "generate", "题库.txt", "--roster", "名单.csv", "--print", "--out", "班",
                 "--seed", "20261213", "--questions", str(QUESTIONS)])
     if made.returncode != 0:
         fail(f"generate exited {made.returncode}: {made.stderr}")
@@ -177,7 +180,7 @@ def main():
         open(sheet, "wb").write(raw[:3] + "\r\n".join(lines).encode("utf-8"))
 
     handed = [s for p, s in enumerate(sheets, 1) if p not in MISSING]
-    marked = run([cli, "mark", "题库.txt", *handed, "--summary", "班", "--roster", "名单.csv"])
+    marked = run([*cli, "mark", "题库.txt", *handed, "--summary", "班", "--roster", "名单.csv"])
     if marked.returncode != 0:
         fail(f"mark exited {marked.returncode}: {marked.stderr}")
     summaries = [f for f in os.listdir("班") if f.endswith("-学生.csv")]
