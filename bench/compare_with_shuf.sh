@@ -9,8 +9,10 @@
 # LINES defaults to 1,000,000 (a bank of about 61 MB); BUILD_DIR to build/bench, where
 # pipeline_driver is built in Release when it is missing. Every step, shuf's included,
 # runs RUNS times (default 3) and the fastest run counts, so that a busy moment of a
-# shared machine does not decide the ratio. Every file lives in a temporary folder that
-# is removed at the end. Prints numbers; asserts nothing.
+# shared machine does not decide the ratio. Beside the seconds from start to end, each
+# step's CPU seconds (user and system, both threads) are shown: on a machine that other
+# work keeps busy they say more than the clock. Every file lives in a temporary folder
+# that is removed at the end. Prints numbers; asserts nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,38 +39,42 @@ bank="$work/bank.txt"
 sheet="$work/sheet.txt"
 answered="$work/answered.txt"
 
-# Runs a command under GNU time and prints "seconds peak_KB".
+# Runs a command under GNU time and prints "seconds peak_KB cpu_seconds".
 timed_once() {
-  /usr/bin/time -f '%e %M' -o "$work/time" "$@" >"$work/out" 2>"$work/err" || {
+  /usr/bin/time -f '%e %M %U %S' -o "$work/time" "$@" >"$work/out" 2>"$work/err" || {
     cat "$work/err" >&2
     exit 1
   }
-  cat "$work/time"
+  awk '{ printf "%s %s %.2f\n", $1, $2, $3 + $4 }' "$work/time"
 }
 
-# The fastest of $runs runs, with its peak; BEFORE_EACH, when set, runs before each.
+# The fastest of $runs runs with its peak, and the least CPU time of them;
+# BEFORE_EACH, when set, runs before each.
 timed() {
-  local best="" result
+  local best="" cpu="" result
   for ((run = 0; run < runs; run++)); do
     if [ -n "${BEFORE_EACH:-}" ]; then eval "$BEFORE_EACH"; fi
     result=$(timed_once "$@")
-    if [ -z "$best" ] || awk -v a="${result% *}" -v b="${best% *}" 'BEGIN { exit !(a < b) }'; then
-      best=$result
+    if [ -z "$best" ] || awk -v a="${result%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then
+      best=${result% *}
+    fi
+    if [ -z "$cpu" ] || awk -v a="${result##* }" -v b="$cpu" 'BEGIN { exit !(a < b) }'; then
+      cpu=${result##* }
     fi
   done
-  echo "$best"
+  echo "$best $cpu"
 }
 
 "$driver" make-bank "$lines" "$bank"
 bank_bytes=$(stat -c %s "$bank")
 
 result=$(timed shuf -o "$work/shuffled.txt" "$bank")
-read -r shuf_s shuf_kb <<<"$result"
+read -r shuf_s shuf_kb shuf_cpu <<<"$result"
 result=$(timed "$driver" generate "$bank" "$sheet")
-read -r sheet_s sheet_kb <<<"$result"
+read -r sheet_s sheet_kb sheet_cpu <<<"$result"
 generated=$(cat "$work/out")
 result=$(timed "$driver" report "$bank")
-read -r report_s report_kb <<<"$result"
+read -r report_s report_kb report_cpu <<<"$result"
 sheet_bytes=$(stat -c %s "$sheet")
 "$driver" answer "$bank" "$sheet" "$work/unmarked.txt"
 "$driver" answer "$bank" "$sheet" "$work/unmarked-wrong.txt" mostly-wrong
@@ -76,12 +82,12 @@ answered_bytes=$(stat -c %s "$work/unmarked.txt")
 wrong_bytes=$(stat -c %s "$work/unmarked-wrong.txt")
 # Each run marks the same unmarked sheet: a marked one would be left alone.
 result=$(BEFORE_EACH='cp "$work/unmarked.txt" "$answered"' timed "$driver" mark "$bank" "$answered")
-read -r mark_s mark_kb <<<"$result"
+read -r mark_s mark_kb mark_cpu <<<"$result"
 marked=$(cat "$work/out")
 # The same with three answers in four wrong: a review header of three quarters of the
 # questions.
 result=$(BEFORE_EACH='cp "$work/unmarked-wrong.txt" "$answered"' timed "$driver" mark "$bank" "$answered")
-read -r wrong_s wrong_kb <<<"$result"
+read -r wrong_s wrong_kb wrong_cpu <<<"$result"
 marked_wrong=$(cat "$work/out")
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
@@ -89,15 +95,18 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
 echo "bank: $lines lines, $bank_bytes bytes"
 echo "sheet: $sheet_bytes bytes, $generated; answered sheet marked: $marked;" \
   "mostly wrong: $marked_wrong"
-echo "best of $runs runs           seconds  peak KB"
-printf 'shuf                      %7s  %7s\n' "$shuf_s" "$shuf_kb"
-printf 'import, whole-bank sheet  %7s  %7s\n' "$sheet_s" "$sheet_kb"
-printf 'import alone              %7s  %7s\n' "$report_s" "$report_kb"
-printf 'marking                   %7s  %7s\n' "$mark_s" "$mark_kb"
-printf 'marking, mostly wrong     %7s  %7s\n' "$wrong_s" "$wrong_kb"
-echo "import+sheet time / shuf time:            $(ratio "$sheet_s" "$shuf_s")"
+echo "best of $runs runs           seconds  peak KB  CPU seconds"
+printf 'shuf                      %7s  %7s  %7s\n' "$shuf_s" "$shuf_kb" "$shuf_cpu"
+printf 'import, whole-bank sheet  %7s  %7s  %7s\n' "$sheet_s" "$sheet_kb" "$sheet_cpu"
+printf 'import alone              %7s  %7s  %7s\n' "$report_s" "$report_kb" "$report_cpu"
+printf 'marking                   %7s  %7s  %7s\n' "$mark_s" "$mark_kb" "$mark_cpu"
+printf 'marking, mostly wrong     %7s  %7s  %7s\n' "$wrong_s" "$wrong_kb" "$wrong_cpu"
+echo "import+sheet time / shuf time:            $(ratio "$sheet_s" "$shuf_s")" \
+  "(CPU time: $(ratio "$sheet_cpu" "$shuf_cpu"))"
 echo "import+sheet peak / bank size:            $(ratio "$((sheet_kb * 1024))" "$bank_bytes")"
-echo "marking time / shuf time:                 $(ratio "$mark_s" "$shuf_s")"
+echo "marking time / shuf time:                 $(ratio "$mark_s" "$shuf_s")" \
+  "(CPU time: $(ratio "$mark_cpu" "$shuf_cpu"))"
 echo "marking peak / (bank + sheet size):       $(ratio "$((mark_kb * 1024))" "$((bank_bytes + answered_bytes))")"
-echo "mostly wrong: marking time / shuf time:   $(ratio "$wrong_s" "$shuf_s")"
+echo "mostly wrong: marking time / shuf time:   $(ratio "$wrong_s" "$shuf_s")" \
+  "(CPU time: $(ratio "$wrong_cpu" "$shuf_cpu"))"
 echo "mostly wrong: peak / (bank + sheet size): $(ratio "$((wrong_kb * 1024))" "$((bank_bytes + wrong_bytes))")"
