@@ -372,21 +372,10 @@ expect_opened "${sheets_so_far[@]}" "$short_sheet"
 echo "5. import report and too few answers reported, line on the clipboard, good line written as question $number"
 
 # === 6. A paper class from the class list to the summary by name ===
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_paper_class.sh"
 class_dir="$scratch/class"
 mkdir -p "$class_dir"
-names=(张伟 王芳 李娜 刘洋 陈静 杨磊 赵敏 黄强 周杰 吴丽 徐涛 孙燕 马超 朱红 胡军 郭敏 何平 高峰 林霞
-  罗刚 郑爽 梁宇 谢婷 宋佳 唐亮 许晴 韩雪 冯刚 邓超 曹颖 彭博 曾静 肖雨 田甜 董洁 袁野 潘悦 于洋 蒋欣 张伟)
-{
-  printf '学号,姓名\r\n'
-  for k in "${!names[@]}"; do printf '%02d,%s\r\n' $((k + 1)) "${names[k]}"; done
-} >"$class_dir/roster.csv"
-# The bracketed part of pupil k's sheet name: the shared name carries the 学号.
-piece() {
-  local k=$1
-  if [ "$k" -eq 1 ] || [ "$k" -eq 40 ]; then printf '%02d-%s' "$k" "${names[k - 1]}"; else
-    printf %s "${names[k - 1]}"
-  fi
-}
+write_class_list "$class_dir"
 click 导入名单
 pick_file "$class_dir/roster.csv"
 copy_box_text 样本编辑框
@@ -399,45 +388,22 @@ set_box 抽提数编辑框 5
 opened_before=$(opened_count)
 click 生成习题
 poll "40 named sheets opened" opened_at_least $((opened_before + 40))
-named=()
-for k in $(seq 40); do named+=("$class_dir/打乱的习题[$(piece "$k")].txt"); done
-print_file="$class_dir/打乱的习题-打印.html"
-poll "print file named in the output box" eval '[ -f "$print_file" ]'
+poll "print file written" eval '[ -f "$class_dir/打乱的习题-打印.html" ]'
+check_named_run "$class_dir" 5
 copy_box_text 样本编辑框
 [ "$box_text" == "打印版:$print_file" ] || fail "output box shows \"$box_text\" after the run"
-[ "$(find "$class_dir" -name '打乱的习题*.txt' | wc -l)" -eq 40 ] || fail "not 40 sheets in $class_dir"
-[ "$(grep -c '<section class="sheet">' "$print_file")" -eq 40 ] || fail "the print file holds not 40 sheets"
-grep -q '姓名<span class="line">王芳</span>' "$print_file" || fail "the print file names no pupil"
 click 打印
 poll "print file opened" opened_at_least $((opened_before + 41))
-expect_opened "${sheets_so_far[@]}" "$short_sheet" "${named[@]}" "$print_file"
+expect_opened "${sheets_so_far[@]}" "$short_sheet" "${named_sheets[@]}" "$print_file"
 import -window root "$artifacts/paper_class_generated.png" || fail "screenshot failed"
-# Pupils 5, 17 and 33 hand nothing in; the others answer every question right.
-picked=""
-for k in $(seq 40); do
-  [[ $k == 5 || $k == 17 || $k == 33 ]] && { rm "${named[k - 1]}"; continue; }
-  answer_sheet "${named[k - 1]}" right right right right right
-  picked+="\"${named[k - 1]##*/}\" "
-done
+answer_class 5
 # The key beside the sheets, so that the sheet dialog opens among them.
 cp "$built_in_bank" "$class_dir/key.txt"
 click 核对答案
 pick_file "$class_dir/key.txt"
-pick_file "$picked"
+pick_file "$picked_names"
 poll "class report opened" opened_at_least $((opened_before + 42))
-summaries=("$class_dir"/批阅汇总-*-学生.csv)
-[ ${#summaries[@]} -eq 1 ] && [ -f "${summaries[0]}" ] || fail "no pupil summary in $class_dir"
-mapfile -t rows < <(tail -n +2 "${summaries[0]}" | tr -d '\r')
-[ ${#rows[@]} -eq 40 ] || fail "${#rows[@]} rows in the pupil summary, not 40"
-for k in $(seq 40); do
-  row=${rows[k - 1]}
-  if [[ $k == 5 || $k == 17 || $k == 33 ]]; then
-    expected=",,,,,,,未交,$(printf %02d "$k"),${names[k - 1]}"
-  else
-    expected="打乱的习题[$(piece "$k")].txt,5,5,0,0,0,100.0,已批阅,$(printf %02d "$k"),${names[k - 1]}"
-  fi
-  [ "$row" == "$expected" ] || fail "summary row $k is \"$row\", not \"$expected\""
-done
+check_class_summary "$class_dir" 5
 import -window root "$artifacts/paper_class_marked.png" || fail "screenshot failed"
 echo "6. 40 named sheets and the print file from a class list; 37 marked, summary by list with 3 未交"
 
