@@ -12,27 +12,31 @@ namespace drill {
 Text reviewHeader(const QuestionMarks& marks) {
   // Every question that is not right is listed, also one that could not be marked, so
   // that the sheet never reads as all right while one of its questions went unmarked.
-  if (marks.count(Outcome::Right) == static_cast<int32_t>(marks.size())) {
-    return concatText(texts::allRight, "\r\n");
-  }
+  auto listed = [&](size_t i) { return marks.outcome(i) != Outcome::Right; };
   auto rightLetter = [](const QuestionMark& mark) {
     return mark.outcome == Outcome::NotInKey ? texts::unmarkedLetter : mark.rightLetter;
   };
-  Text header(texts::yourAnswers);
-  size_t correctRoom = texts::correctAnswers.size() + 2;
+  // Room for both lines is made first (the folds below never lengthen an entry): the
+  // header of a large sheet is made in one buffer, never copied as it grows.
+  size_t room = 0;
   for (size_t i = 0; i < marks.size(); ++i) {
-    if (marks.outcome(i) == Outcome::Right) continue;
+    if (!listed(i)) continue;
+    const QuestionMark mark = marks[i];
+    room += 2 * mark.number.size() + mark.answer.size() + rightLetter(mark).size() + 4;
+  }
+  if (room == 0) return concatText(texts::allRight, "\r\n");
+  Text header;
+  header.reserve(texts::yourAnswers.size() + texts::correctAnswers.size() + room + 4);
+  header += texts::yourAnswers;
+  for (size_t i = 0; i < marks.size(); ++i) {
+    if (!listed(i)) continue;
     const QuestionMark mark = marks[i];
     header += toUpperText(concatText(mark.number, ":", mark.answer, ","));
-    correctRoom += mark.number.size() + rightLetter(mark).size() + 2;
   }
   header += "\r\n";
-  // The second line never outgrows its room (the folds never lengthen an entry): the
-  // header of a large sheet is copied at most once as it grows.
-  header.reserve(header.size() + correctRoom);
   header += texts::correctAnswers;
   for (size_t i = 0; i < marks.size(); ++i) {
-    if (marks.outcome(i) == Outcome::Right) continue;
+    if (!listed(i)) continue;
     const QuestionMark mark = marks[i];
     header += toHalfWidth(concatText(mark.number, ":", toUpperText(rightLetter(mark)), ","));
   }
