@@ -37,7 +37,7 @@ WrittenSummary writeClassSummary(const FileName& folder, const ClassStatistics& 
   }
   if (!makeDocuments) return summary;
   for (const ClassDocument& document :
-       makeDocuments({statistics, results, keyName, time, pupilCsv, questionCsv})) {
+       makeDocuments({statistics, results, keyName, time, pupilCsv, questionCsv, roster})) {
     if (document.error) {
       summary.failures.emplace_back(
           folder.child(FileName::fromText(concatText(summaryStem, document.suffix))),

@@ -17,14 +17,16 @@
 namespace drill {
 
 // What a class marking knows, for the files made from it above check/ (the report page,
-// the workbook): the statistics, the results, the key's name, the time, and the two
-// summaries exactly as they are written. The views must outlive the call.
+// the workbook): the statistics, the results, the key's name, the time, the two
+// summaries exactly as they are written and the class list (empty when none is loaded).
+// The views must outlive the call.
 struct ClassMarking {
   const ClassStatistics& statistics;
   std::span<const SheetResult> results;
   const FileName& keyName;
   LocalTime time;
   std::string_view pupilCsv, questionCsv;
+  std::span<const Pupil> roster;
 };
 
 // A further file of a class marking, written as 批阅汇总-<time><suffix> beside the

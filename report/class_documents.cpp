@@ -11,7 +11,7 @@ std::vector<ClassDocument> classDocuments(const ClassMarking& marking) {
   std::vector<ClassDocument> documents;
   const ReportPage page = {marking.keyName.leaf().toText(), marking.time, 0};
   documents.push_back({Text(texts::reportNameSuffix),
-                       classReportHtml(marking.statistics, marking.results, page),
+                       classReportHtml(marking.statistics, marking.results, page, marking.roster),
                        {}});
   FileResult<Bytes> workbook = classWorkbook(marking.pupilCsv, marking.questionCsv);
   documents.push_back(

@@ -64,25 +64,34 @@ std::string_view rateColour(int32_t right, int32_t answered) {
 }
 
 // One marked sheet as the page lists it.
-struct PupilRow {
+struct ScoreRow {
   std::string name;  // UTF-8, not yet escaped
   int32_t right = 0, total = 0;
   std::string missedNumbers;  // the sheet's numbers of the questions not right, "," between
 };
 
 // a's score above b's, compared exactly.
-bool higherScore(const PupilRow& a, const PupilRow& b) {
+bool higherScore(const ScoreRow& a, const ScoreRow& b) {
   return int64_t{a.right} * b.total > int64_t{b.right} * a.total;
 }
 
-std::vector<PupilRow> pupilRows(std::span<const SheetResult> results) {
-  std::vector<PupilRow> rows;
-  for (const SheetResult& result : results) {
-    if (result.status != SheetStatus::Marked) continue;
-    const SheetMarks& marks = result.marks;
-    PupilRow row;
-    row.name =
-        innerToUtf8(marks.pupilName.empty() ? result.path.leaf().toText() : Text(marks.pupilName));
+// A pupil as the page names them: 学号 and 姓名 where known, else the sheet's file name.
+std::string pupilLabel(const PupilRow& row) {
+  if (row.number.empty() && row.name.empty()) {
+    return row.sheet ? innerToUtf8(row.sheet->path.leaf().toText()) : std::string();
+  }
+  if (row.number.empty() || row.name.empty()) return innerToUtf8(concatText(row.number, row.name));
+  return innerToUtf8(concatText(row.number, " ", row.name));
+}
+
+// The marked sheets by score, highest first; equal scores in the order of `rows`.
+std::vector<ScoreRow> scoreRows(std::span<const PupilRow> rows) {
+  std::vector<ScoreRow> scores;
+  for (const PupilRow& pupil : rows) {
+    if (pupil.sheet == nullptr || pupil.sheet->status != SheetStatus::Marked) continue;
+    const SheetMarks& marks = pupil.sheet->marks;
+    ScoreRow row;
+    row.name = pupilLabel(pupil);
     row.right = marks.count(Outcome::Right);
     row.total = marks.total();
     for (const QuestionMark& mark : marks.questions) {
@@ -90,11 +99,10 @@ std::vector<PupilRow> pupilRows(std::span<const SheetResult> results) {
       if (!row.missedNumbers.empty()) row.missedNumbers += ",";
       row.missedNumbers += innerToUtf8(mark.number);
     }
-    rows.push_back(std::move(row));
+    scores.push_back(std::move(row));
   }
-  // Equal scores keep the order of the sheets.
-  std::stable_sort(rows.begin(), rows.end(), higherScore);
-  return rows;
+  std::stable_sort(scores.begin(), scores.end(), higherScore);
+  return scores;
 }
 
 constexpr std::string_view kStyle = R"(<style>
@@ -124,7 +132,7 @@ tr { break-inside: avoid; }
 </style>
 )";
 
-void head(std::string& html, const ClassStatistics& statistics, std::span<const PupilRow> pupils,
+void head(std::string& html, const ClassStatistics& statistics, std::span<const ScoreRow> pupils,
           const ReportPage& page) {
   html += "<h1>" + label(texts::reportTitle) + "</h1>\n<div class=\"figures\">\n";
   auto figure = [&html](std::string_view name, const std::string& value) {
@@ -144,9 +152,9 @@ void head(std::string& html, const ClassStatistics& statistics, std::span<const 
 }
 
 // Scores in ten bins of a tenth of the full score each; the full score joins the last.
-void histogram(std::string& html, std::span<const PupilRow> pupils) {
+void histogram(std::string& html, std::span<const ScoreRow> pupils) {
   std::array<int32_t, 10> bins{};
-  for (const PupilRow& p : pupils) {
+  for (const ScoreRow& p : pupils) {
     const int64_t bin = p.total > 0 ? int64_t{p.right} * 10 / p.total : 0;
     ++bins[static_cast<size_t>(std::clamp<int64_t>(bin, 0, 9))];
   }
@@ -212,7 +220,7 @@ void questions(std::string& html, const ClassStatistics& statistics) {
   html += "</ol>\n";
 }
 
-void pupilTable(std::string& html, std::span<const PupilRow> pupils) {
+void pupilTable(std::string& html, std::span<const ScoreRow> pupils) {
   if (pupils.empty()) return;
   html += "<h2>" + label(texts::reportPupils) + "</h2>\n<table class=\"pupils\">\n<tr>";
   for (std::string_view column : splitTextViews(texts::reportPupilColumns, ",")) {
@@ -223,7 +231,7 @@ void pupilTable(std::string& html, std::span<const PupilRow> pupils) {
   for (size_t i = 0; i < pupils.size(); ++i) {
     // Equal scores share a place: 1, 2, 2, 4.
     if (i == 0 || higherScore(pupils[i - 1], pupils[i])) rank = i + 1;
-    const PupilRow& p = pupils[i];
+    const ScoreRow& p = pupils[i];
     html += "<tr><td class=\"n\">" + num(static_cast<int64_t>(rank)) + "</td><td>" +
             escapeHtml(p.name) + "</td><td class=\"n score\">" + percentText(p.right, p.total) +
             "%</td><td class=\"n\">" + num(p.right) + "/" + num(p.total) + "</td><td>" +
@@ -233,12 +241,16 @@ void pupilTable(std::string& html, std::span<const PupilRow> pupils) {
   html += "</table>\n";
 }
 
-void notMarked(std::string& html, std::span<const SheetResult> results) {
+// The sheets not marked now, with why, and the pupils of the class list with no sheet.
+void notMarked(std::string& html, std::span<const PupilRow> rows) {
   std::string items;
-  for (const SheetResult& result : results) {
-    if (result.status == SheetStatus::Marked) continue;
-    items += "<li>" + escapeHtml(innerToUtf8(result.path.leaf().toText())) + " " +
-             escapeHtml(innerToUtf8(describeStatus(result))) + "</li>\n";
+  for (const PupilRow& row : rows) {
+    if (row.sheet != nullptr && row.sheet->status == SheetStatus::Marked) continue;
+    const std::string what = row.sheet == nullptr
+                                 ? pupilLabel(row) + " " + innerToUtf8(texts::notHandedIn)
+                                 : innerToUtf8(concatText(row.sheet->path.leaf().toText(), " ",
+                                                          describeStatus(*row.sheet)));
+    items += "<li>" + escapeHtml(what) + "</li>\n";
   }
   if (items.empty()) return;
   html += "<h2>" + label(texts::reportNotMarked) + "</h2>\n<ul class=\"not-marked\">\n" + items +
@@ -248,8 +260,9 @@ void notMarked(std::string& html, std::span<const SheetResult> results) {
 }  // namespace
 
 std::string classReportHtml(const ClassStatistics& statistics, std::span<const SheetResult> results,
-                            const ReportPage& page) {
-  const std::vector<PupilRow> pupils = pupilRows(results);
+                            const ReportPage& page, std::span<const Pupil> roster) {
+  const std::vector<PupilRow> rows = pupilRows(results, roster);
+  const std::vector<ScoreRow> pupils = scoreRows(rows);
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
@@ -264,7 +277,7 @@ std::string classReportHtml(const ClassStatistics& statistics, std::span<const S
   if (!pupils.empty()) histogram(html, pupils);
   questions(html, statistics);
   pupilTable(html, pupils);
-  notMarked(html, results);
+  notMarked(html, rows);
   html += "</body>\n</html>\n";
   return html;
 }

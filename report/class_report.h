@@ -8,6 +8,7 @@
 #include <string>
 
 #include "check/class_statistics.h"
+#include "check/pupil_rows.h"
 #include "check/review_file.h"
 #include "core/local_time.h"
 #include "core/text.h"
@@ -25,12 +26,15 @@ struct ReportPage {
 // lowest score), a histogram of the scores in tenths of the full score, every question
 // as a bar of its rate of right answers (lowest first, with its text, right answer,
 // most chosen wrong answer and blanks), the pupils by score with the numbers of the
-// questions they missed, and the files not marked now. Plain HTML with inline SVG: no
-// script, nothing fetched, every text escaped; laid out for a projector and for A4.
-// A class with no sheet marked gives the head and the list of files alone.
-// Example: classReportHtml(classStatistics(results), results, {key, now}) starts with
+// questions they missed, then the sheets not marked now and the pupils of the class list
+// who handed nothing in. Pupils are named as the per-pupil summary names them
+// (pupilRows: 学号 and 姓名 from the sheet or the class list, else the file's name), and
+// equal scores keep that summary's order. Plain HTML with inline SVG: no script, nothing
+// fetched, every text escaped; laid out for a projector and for A4. A class with no
+// sheet marked gives the head and the lists alone.
+// Example: classReportHtml(classStatistics(results), results, {key, now, 0}) starts with
 // "<!DOCTYPE html>".
 std::string classReportHtml(const ClassStatistics& statistics, std::span<const SheetResult> results,
-                            const ReportPage& page);
+                            const ReportPage& page, std::span<const Pupil> roster = {});
 
 }  // namespace drill

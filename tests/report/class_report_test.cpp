@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,11 +75,15 @@ std::string escaped(std::string_view text) {
   return out;
 }
 
-// The records of a summary CSV without its byte-order mark and header row.
+// The records of a summary CSV without its byte-order mark, the header row first.
 std::vector<CsvRecord> csvRows(const std::string& csv) {
-  std::vector<CsvRecord> records = readCsvRecords(std::string_view(csv).substr(3), ',');
-  records.erase(records.begin());
-  return records;
+  return readCsvRecords(std::string_view(csv).substr(3), ',');
+}
+
+// The index of a column by its header.
+size_t column(const CsvRecord& header, std::string_view name) {
+  return static_cast<size_t>(std::find(header.cells.begin(), header.cells.end(), name) -
+                             header.cells.begin());
 }
 
 TEST(ClassReport, EveryTextIsEscapedAndNothingIsFetchedOrRun) {
@@ -159,7 +164,8 @@ TEST(ClassReport, FiguresEqualTheSummaryFiles) {
   const ClassStatistics stats = classStatistics(results);
   const std::string html = classReportHtml(stats, results, kPage);
 
-  const std::vector<CsvRecord> questions = csvRows(questionSummaryCsv(stats));
+  std::vector<CsvRecord> questions = csvRows(questionSummaryCsv(stats));
+  questions.erase(questions.begin());
   const std::vector<std::string> items = between(html, "<li class=\"q\">", "</li>");
   ASSERT_EQ(items.size(), questions.size());
   for (size_t i = 0; i < items.size(); ++i) {
@@ -177,19 +183,36 @@ TEST(ClassReport, FiguresEqualTheSummaryFiles) {
     }
   }
 
-  const std::vector<CsvRecord> pupils = csvRows(pupilSummaryCsv(results));
+  std::vector<CsvRecord> pupils = csvRows(pupilSummaryCsv(results));
+  const size_t file = column(pupils.front(), "文件"), scoreColumn = column(pupils.front(), "得分");
+  pupils.erase(pupils.begin());
   ASSERT_EQ(pupils.size(), results.size());
   for (const CsvRecord& row : pupils) {
-    SCOPED_TRACE(row.cells[0]);
-    const std::string score = row.cells[6];
+    SCOPED_TRACE(row.cells[file]);
+    ASSERT_LT(scoreColumn, row.cells.size());
+    const std::string score = row.cells[scoreColumn];
     if (score.empty()) {
-      EXPECT_NE(html.find("<li>" + escaped(row.cells[0]) + " "), std::string::npos);
+      EXPECT_NE(html.find("<li>" + escaped(row.cells[file]) + " "), std::string::npos);
     } else {
-      EXPECT_NE(html.find("<td>" + escaped(row.cells[0]) + "</td><td class=\"n score\">" + score +
-                          "%</td>"),
+      EXPECT_NE(html.find("<td>" + escaped(row.cells[file]) + "</td><td class=\"n score\">" +
+                          score + "%</td>"),
                 std::string::npos);
     }
   }
+}
+
+// With a class list, pupils are named by 学号 and 姓名, and those who handed nothing in
+// are listed as such.
+TEST(ClassReport, PupilsByTheClassList) {
+  const Pupil roster[] = {{"01", gbk("张三")}, {"02", gbk("李四")}, {"03", gbk("王五")}};
+  const std::vector<SheetResult> results = marked({
+      concatText(gbk("姓名:李四\r\n"), sheetOf({{2, "A"}})),
+      concatText(gbk("姓名:张三\r\n"), sheetOf({{2, "B"}})),
+  });
+  const std::string html = classReportHtml(classStatistics(results), results, kPage, roster);
+  EXPECT_NE(html.find("<td>02 李四</td><td class=\"n score\">100.0%"), std::string::npos) << html;
+  EXPECT_NE(html.find("<td>01 张三</td><td class=\"n score\">0.0%"), std::string::npos);
+  EXPECT_NE(html.find("<li>03 王五 未交</li>"), std::string::npos);
 }
 
 TEST(ClassReport, EdgeClasses) {
