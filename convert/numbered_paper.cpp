@@ -294,6 +294,7 @@ bool startsQuestionWithOptions(std::span<const std::string_view> lines, size_t i
 
 std::vector<Draft> readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank& bank) {
   std::vector<Draft> drafts;
+  drafts.reserve(lines.size() / 4);  // a question takes a few lines: few moves of drafts
   std::optional<size_t> current;
   bool afterAnswer = false, inExplanation = false;
   std::optional<AnswerBlock> block;

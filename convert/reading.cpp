@@ -39,26 +39,27 @@ bool endsWide(std::string_view text) {
 std::string_view trimmed(std::string_view text) {
   const size_t begin = skipBlanks(text, 0);
   size_t end = text.size();
-  // Spaces and tabs at the end are taken off from the back: one is a blank when the
-  // bytes >= 0x80 right before it pair up, and not the trail byte of a character.
-  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) {
+  // Blanks are taken off the end from the back. A run of bytes >= 0x80 starts a
+  // character and pairs up from its start, so the bytes right before the end are a
+  // blank of their own, and not the trail of a character, when that run pairs up.
+  auto highRun = [&](size_t to) {  // bytes >= 0x80 from `begin` on that end at `to`
     size_t run = 0;
-    while (end - 1 - run > begin && static_cast<unsigned char>(text[end - 2 - run]) >= 0x80) ++run;
-    if (run % 2 != 0) break;
-    --end;
+    while (to - run > begin && static_cast<unsigned char>(text[to - 1 - run]) >= 0x80) ++run;
+    return run;
+  };
+  while (end > begin) {
+    const char last = text[end - 1];
+    if (last == ' ' || last == '\t') {
+      if (highRun(end - 1) % 2 != 0) break;
+      end -= 1;
+    } else if (end - begin >= 2 && last == kFullWidthBlank[1] &&
+               text[end - 2] == kFullWidthBlank[0] && highRun(end) % 2 == 0) {
+      end -= 2;
+    } else {
+      break;
+    }
   }
-  if (end - begin < 2 || text[end - 1] != kFullWidthBlank[1]) {
-    return text.substr(begin, end - begin);
-  }
-  // An ideographic space at the end: a walk from the start tells its bytes from the
-  // trail of a character before them.
-  size_t last = begin;
-  for (size_t pos = begin; pos < end;) {
-    const Glyph g = glyphAt(text, pos);
-    pos += g.size;
-    if (!isBlank(g.ascii)) last = pos;
-  }
-  return text.substr(begin, last - begin);
+  return text.substr(begin, end - begin);
 }
 
 size_t skipBlanks(std::string_view text, size_t pos) {
@@ -71,9 +72,14 @@ size_t skipBlanks(std::string_view text, size_t pos) {
 }
 
 bool mayHoldCapital(std::string_view text) {
-  // Eight bytes at a time: a byte from 0x41 to 0x5A (below 0x80, so its top bit is clear
-  // and adding 0x3F carries into it only from 0x41 on, adding 0x25 only from 0x5B on),
-  // or a byte equal to A3 (a zero after the XOR).
+  auto holds = [&](size_t i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    return (b >= 'A' && b <= 'Z') || (b == 0xA3 && next >= 0xC1 && next <= 0xDA);
+  };
+  // Eight bytes at a time, looking only at the words with a byte from 0x41 to 0x5A
+  // (below 0x80, so its top bit is clear and adding 0x3F carries into it only from 0x41
+  // on, adding 0x25 only from 0x5B on) or a byte equal to A3 (a zero after the XOR).
   constexpr uint64_t kOnes = 0x0101010101010101, kTops = 0x8080808080808080;
   auto flagged = [](uint64_t word) {
     const uint64_t low = word & ~kTops;
@@ -85,11 +91,13 @@ bool mayHoldCapital(std::string_view text) {
   for (; i + 8 <= text.size(); i += 8) {
     uint64_t word = 0;
     std::memcpy(&word, text.data() + i, 8);
-    if (flagged(word) != 0) return true;
+    if (flagged(word) == 0) continue;
+    for (size_t j = i; j < i + 8; ++j) {
+      if (holds(j)) return true;
+    }
   }
   for (; i < text.size(); ++i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if ((b >= 'A' && b <= 'Z') || b == 0xA3) return true;
+    if (holds(i)) return true;
   }
   return false;
 }

@@ -48,9 +48,9 @@ std::string_view trimmed(std::string_view text);
 // The position after the blanks (space, tab, ideographic space) from `pos` on.
 size_t skipBlanks(std::string_view text, size_t pos);
 
-// Whether `text` may hold an ASCII capital or a full-width form ("Ａ" is A3 C1): true
-// when a byte is "A" to "Z" or A3. False means it holds none; true only that a walk
-// must tell (the byte may be a trail byte, or A3 lead another full-width form).
+// Whether `text` may hold an ASCII capital or a full-width one ("Ａ" is A3 C1): true
+// when a byte is "A" to "Z", or A3 followed by C1 to DA. False means it holds none; true
+// only that a walk must tell (the bytes may belong to other characters).
 bool mayHoldCapital(std::string_view text);
 
 // Whether one of `words` stands at `pos`; gives the length of the first that does, or 0.

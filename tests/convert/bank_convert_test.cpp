@@ -384,26 +384,32 @@ TEST(FormatConvertReport, SaysTheFormatTheCountAndTheLines) {
 }
 
 // The quick look for capitals answers as a byte-by-byte look does, for every byte value
-// at every place of texts shorter than, as long as and longer than its eight-byte steps.
+// (and the bytes that may follow A3) at every place of texts shorter than, as long as and
+// longer than its eight-byte steps.
 TEST(MayHoldCapital, AgreesWithAByteWalkForEveryByte) {
   auto plain = [](std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-      const auto b = static_cast<unsigned char>(c);
-      return (b >= 'A' && b <= 'Z') || b == 0xA3;
-    });
+    for (size_t i = 0; i < text.size(); ++i) {
+      const auto b = static_cast<unsigned char>(text[i]);
+      const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+      if ((b >= 'A' && b <= 'Z') || (b == 0xA3 && next >= 0xC1 && next <= 0xDA)) return true;
+    }
+    return false;
   };
   for (const size_t size : {1u, 7u, 8u, 9u, 17u}) {
     for (size_t at = 0; at < size; ++at) {
       for (int byte = 0; byte < 256; ++byte) {
-        // Blanks and lead bytes around it, so that no neighbour is flagged itself.
-        std::string text(size, (at % 2 == 0) ? ' ' : '\xB0');
-        text[at] = static_cast<char>(byte);
-        SCOPED_TRACE(::testing::Message() << size << " " << at << " " << byte);
-        EXPECT_EQ(convert::mayHoldCapital(text), plain(text));
+        for (const char next : {'\x40', '\xC0', '\xC1', '\xDA', '\xDB', '\xA3', ' '}) {
+          // Blanks or lead bytes around them, which flag nothing themselves.
+          std::string text(size, (at % 2 == 0) ? ' ' : '\xB0');
+          text[at] = static_cast<char>(byte);
+          if (at + 1 < size) text[at + 1] = next;
+          SCOPED_TRACE(::testing::Message() << size << " " << at << " " << byte << " " << +next);
+          ASSERT_EQ(convert::mayHoldCapital(text), plain(text));
+        }
       }
     }
   }
-  EXPECT_FALSE(convert::mayHoldCapital(""));
+  EXPECT_FALSE(convert::mayHoldCapital(gbk("以上都对，？")));
   EXPECT_TRUE(convert::mayHoldCapital(gbk("以上都对，Ａ")));
 }
 
