@@ -187,6 +187,7 @@ TEST(ClassReport, FiguresEqualTheSummaryFiles) {
   const size_t file = column(pupils.front(), "文件"), scoreColumn = column(pupils.front(), "得分");
   pupils.erase(pupils.begin());
   ASSERT_EQ(pupils.size(), results.size());
+  std::vector<std::pair<double, std::string>> scores;  // as numbers, and as written
   for (const CsvRecord& row : pupils) {
     SCOPED_TRACE(row.cells[file]);
     ASSERT_LT(scoreColumn, row.cells.size());
@@ -197,8 +198,18 @@ TEST(ClassReport, FiguresEqualTheSummaryFiles) {
       EXPECT_NE(html.find("<td>" + escaped(row.cells[file]) + "</td><td class=\"n score\">" +
                           score + "%</td>"),
                 std::string::npos);
+      scores.emplace_back(std::stod(score), score);
     }
   }
+  // The head: the sheets with a score, the highest and the lowest of them.
+  std::sort(scores.begin(), scores.end());
+  EXPECT_NE(
+      html.find("批阅份数</span><span class=\"value\">" + std::to_string(scores.size()) + "<"),
+      std::string::npos);
+  EXPECT_NE(html.find("最高分</span><span class=\"value\">" + scores.back().second + "%"),
+            std::string::npos);
+  EXPECT_NE(html.find("最低分</span><span class=\"value\">" + scores.front().second + "%"),
+            std::string::npos);
 }
 
 // With a class list, pupils are named by 学号 and 姓名, and those who handed nothing in
