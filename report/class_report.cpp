@@ -8,43 +8,15 @@
 
 #include "check/csv.h"
 #include "core/codepage.h"
+#include "core/html_text.h"
 #include "core/number.h"
 #include "core/texts.h"
 
 namespace drill {
 namespace {
 
-// Text for HTML: the five bytes that mean markup as character references, other bytes as
-// they are (none of the five is ever part of a multi-byte character).
-std::string escapeHtml(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (const char c : utf8) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 // A catalogue text (inner form) ready for the page.
-std::string label(std::string_view inner) { return escapeHtml(innerToUtf8(inner)); }
+std::string label(std::string_view inner) { return htmlEscape(innerToUtf8(inner)); }
 
 std::string num(int64_t n) { return std::to_string(n); }
 
@@ -139,7 +111,7 @@ void head(std::string& html, const ClassStatistics& statistics, std::span<const 
     html += "<div class=\"figure\"><span class=\"name\">" + label(name) +
             "</span><span class=\"value\">" + value + "</span></div>\n";
   };
-  figure(texts::reportKey, escapeHtml(innerToUtf8(page.keyName)));
+  figure(texts::reportKey, htmlEscape(innerToUtf8(page.keyName)));
   figure(texts::reportDate, dateText(page.markedAt));
   figure(texts::reportMarked, num(statistics.marked));
   if (!pupils.empty()) {
@@ -195,7 +167,7 @@ void questions(std::string& html, const ClassStatistics& statistics) {
     // Tenths of a percent, the bar's length out of 1000.
     const int64_t length = q.answered > 0 ? int64_t{q.right} * 1000 / q.answered : 0;
     html += "<li class=\"q\"><div><span class=\"rate\">" + rate +
-            "%</span> <span class=\"question\">" + escapeHtml(innerToUtf8(q.question)) +
+            "%</span> <span class=\"question\">" + htmlEscape(innerToUtf8(q.question)) +
             "</span></div>\n";
     html +=
         "<svg class=\"bar\" viewBox=\"0 0 1000 20\" preserveAspectRatio=\"none\">"
@@ -204,12 +176,12 @@ void questions(std::string& html, const ClassStatistics& statistics) {
         num(length) + "\" height=\"20\" fill=\"" + std::string(rateColour(q.right, q.answered)) +
         "\"/></svg>\n";
     html += "<div class=\"info\"><span>" + label(texts::reportRightAnswer) +
-            "<b class=\"answer\">" + escapeHtml(innerToUtf8(q.correctAnswer)) +
+            "<b class=\"answer\">" + htmlEscape(innerToUtf8(q.correctAnswer)) +
             "</b></span><span>" + label(texts::reportRightCount) + "<span class=\"right\">" +
             num(q.right) + "</span>/<span class=\"answered\">" + num(q.answered) + "</span>" +
             people + "</span><span>" + label(texts::reportMostChosenWrong);
     if (q.mostChosenWrongCount > 0) {
-      html += "<b class=\"wrong\">" + escapeHtml(innerToUtf8(q.mostChosenWrong)) + "</b> (" +
+      html += "<b class=\"wrong\">" + htmlEscape(innerToUtf8(q.mostChosenWrong)) + "</b> (" +
               num(q.mostChosenWrongCount) + people + ")";
     } else {
       html += label(texts::reportNoWrongChosen);
@@ -233,9 +205,9 @@ void pupilTable(std::string& html, std::span<const ScoreRow> pupils) {
     if (i == 0 || higherScore(pupils[i - 1], pupils[i])) rank = i + 1;
     const ScoreRow& p = pupils[i];
     html += "<tr><td class=\"n\">" + num(static_cast<int64_t>(rank)) + "</td><td>" +
-            escapeHtml(p.name) + "</td><td class=\"n score\">" + percentText(p.right, p.total) +
+            htmlEscape(p.name) + "</td><td class=\"n score\">" + percentText(p.right, p.total) +
             "%</td><td class=\"n\">" + num(p.right) + "/" + num(p.total) + "</td><td>" +
-            (p.missedNumbers.empty() ? label(texts::reportAllRight) : escapeHtml(p.missedNumbers)) +
+            (p.missedNumbers.empty() ? label(texts::reportAllRight) : htmlEscape(p.missedNumbers)) +
             "</td></tr>\n";
   }
   html += "</table>\n";
@@ -250,7 +222,7 @@ void notMarked(std::string& html, std::span<const PupilRow> rows) {
                                  ? pupilLabel(row) + " " + innerToUtf8(texts::notHandedIn)
                                  : innerToUtf8(concatText(row.sheet->path.leaf().toText(), " ",
                                                           describeStatus(*row.sheet)));
-    items += "<li>" + escapeHtml(what) + "</li>\n";
+    items += "<li>" + htmlEscape(what) + "</li>\n";
   }
   if (items.empty()) return;
   html += "<h2>" + label(texts::reportNotMarked) + "</h2>\n<ul class=\"not-marked\">\n" + items +
@@ -269,7 +241,7 @@ std::string classReportHtml(const ClassStatistics& statistics, std::span<const S
   if (page.refreshSeconds > 0) {
     html += "<meta http-equiv=\"refresh\" content=\"" + num(page.refreshSeconds) + "\">\n";
   }
-  html += "<title>" + label(texts::reportTitle) + " " + escapeHtml(innerToUtf8(page.keyName)) +
+  html += "<title>" + label(texts::reportTitle) + " " + htmlEscape(innerToUtf8(page.keyName)) +
           "</title>\n";
   html += kStyle;
   html += "</head>\n<body>\n";
