@@ -76,6 +76,8 @@ CLI::App* addServeCommand(CLI::App& app, ServeOptions& options) {
   serve->add_option("--out", options.outFolder, "写入习题和汇总的文件夹, 没有时建立")
       ->capture_default_str();
   serve->add_option("--seed", options.seed, "随机种子");
+  serve->add_option("--listen", options.listen, "只在这个IPv4地址上接受学生, 例如 127.0.0.1")
+      ->capture_default_str();
   serve->allow_extras();
   return serve;
 }
@@ -139,6 +141,7 @@ int runServe(const ServeOptions& options, Settings settings) {
   ClassServer server(live);
   ClassServerOptions serverOptions;
   serverOptions.firstPort = *port;
+  serverOptions.host = options.listen;
   const int listening = server.start(serverOptions);
   if (listening == 0) {
     sayLine(std::cerr, concatText(texts::liveNoPort, intToText(*port), "-",

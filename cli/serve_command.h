@@ -14,6 +14,7 @@ struct ServeOptions {
   std::string bankPath;
   std::string questions;  // 取题数; the window's default when not given
   std::string port = "8080";
+  std::string listen = "0.0.0.0";  // every IPv4 address of the machine
   std::string outFolder = ".";
   std::optional<std::string> seed;
 };
