@@ -17,6 +17,9 @@ packages=(
   libxlsxwriter-dev
   # the class report checked in a real browser and printed to PDF
   chromium poppler-utils
+  # the live class: its HTTP server and QR code, a pupil's browser driven in its test,
+  # and curl for the Windows program's class under Wine
+  libcpp-httplib-dev libqrcodegencpp-dev chromium-driver python3-selenium curl
   # the Windows program: cross compiler, GoogleTest sources for its tests, Wine to run
   # them, and the download's zip
   g++-mingw-w64-x86-64-posix googletest wine64 zip unzip
