@@ -28,55 +28,9 @@ chmod 700 "$scratch/runtime"
 
 stop_program() { [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null; }
 keep_artifacts() { cp -r "$scratch" "$artifacts/scratch" 2>/dev/null; }
-# Each call is logged as it comes; this test waits for each before the next click.
-opened_paths() {
-  local pid url
-  while read -r pid url; do
-    url=${url#file://}
-    printf '%b\n' "${url//%/\\x}"
-  done <"$opened_log"
-}
 
-start_screen
-{
-  echo '#!/bin/bash'
-  printf 'printf "%%s %%s\\n" "$$" "$*" >>%q\n' "$opened_log"
-} >"$scratch/bin/xdg-open"
-chmod +x "$scratch/bin/xdg-open"
-program_env=(
-  "PATH=$scratch/bin:/usr/bin:/bin"
-  "DISPLAY=$DISPLAY"
-  "HOME=$scratch/home"
-  "LANG=C.UTF-8"
-  "XDG_RUNTIME_DIR=$scratch/runtime"
-)
-asan=$(x_asan_options)
-[ -n "$asan" ] && program_env+=("ASAN_OPTIONS=$asan")
-for name in LSAN_OPTIONS UBSAN_OPTIONS; do
-  [ -n "${!name:-}" ] && program_env+=("$name=${!name}")
-done
-(cd "$scratch" && exec env -i "${program_env[@]}" "$program") >"$program_log" 2>&1 &
-program_pid=$!
-poll "main window" find_main
-
-await_window() {
-  poll "window \"$1\"" find_window "$1"
-  xdotool windowactivate --sync "$window_id" >/dev/null 2>&1
-}
-pick_file() {
-  await_window "$file_dialog"
-  local dialog=$window_id
-  xdotool key ctrl+a
-  # ASCII is typed; a sheet's Chinese name is pasted, as typing it is not reliable.
-  if [[ $1 =~ ^[[:print:]]+$ ]]; then
-    xdotool type -- "$1"
-  else
-    put_clipboard "$1"
-    xdotool key ctrl+v
-  fi
-  xdotool key Return
-  poll "file dialog closed" window_gone "$file_dialog" "$dialog"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/qt_program.sh"
+start_qt_program
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_converted_banks.sh"
 check_converted_banks "$scratch"
