@@ -10,7 +10,6 @@
 #include <shellapi.h>
 #else
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 extern char** environ;
 #endif
@@ -33,10 +32,9 @@ bool openWithDesktop(const FileName& file) {
   std::string program = "xdg-open";
   char* argv[] = {program.data(), absolute.data(), nullptr};
   pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-  // xdg-open hands the file on and ends; waiting for it leaves no zombie behind.
-  int status = 0;
-  return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  // Not waited for: on a desktop it does not know, xdg-open runs the browser itself until
+  // it is closed. The command line ends soon after, and the opener goes on alone.
+  return posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) == 0;
 #endif
 }
 

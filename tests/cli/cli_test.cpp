@@ -3,8 +3,10 @@
 // codes and help.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/codepage.h"
@@ -175,7 +177,13 @@ TEST(Cli, MarkingAClassWritesTheReportAndOpensItWhenAsked) {
     ASSERT_FALSE(reports[run].empty()) << cli.out;
     EXPECT_NE(readBytes(reports[run]).find("<svg"), std::string::npos);
     EXPECT_NE(cli.out.find(".xlsx"), std::string::npos) << cli.out;
-    // Without --open nothing is opened; with it, the report of that run.
+    // Without --open nothing is opened; with it, the report of that run. The opener is
+    // not waited for: its note is awaited here, for five seconds at most.
+    if (run == 1) {
+      for (int wait = 0; wait < 50 && readBytes(log).empty(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    }
     EXPECT_EQ(readBytes(log), run == 0 ? "" : reports[1] + "\n");
   }
   EXPECT_NE(reports[0], reports[1]);  // an earlier report is never overwritten
