@@ -177,6 +177,8 @@ std::vector<SheetResult> reviewRead(const TextFile& key, ReadSheets sheets,
     sheets.read[m] = ReadSheet();
     if (progress) progress(settledBefore + m + 1);
   }
+  // What marking freed goes back to the system, not held for the window's next click.
+  releaseFreedMemory();
   return std::move(sheets.results);
 }
 
@@ -197,7 +199,7 @@ KeyedReview reviewSheetFiles(const FileName& keyName, std::span<const FileName> 
   ReadSheets read;
   // A key given as a paper, a spreadsheet or an Aiken file marks as its bank lines.
   auto readKey = [&] {
-    FileResult<BankFile> key = readBankFile(keyName, settings);
+    FileResult<BankFile> key = readBankFile(keyName, settings, LetterOptions::Skipped);
     review.key =
         key ? FileResult<TextFile>(std::move(key.value().bank)) : FileResult<TextFile>(key.error());
   };

@@ -211,7 +211,9 @@ class TerminalRunReport : public SheetRunListener {
 // why the file cannot be read.
 std::optional<BankFile> readBank(std::string_view cannotRead, const FileName& name,
                                  const Settings& settings) {
-  FileResult<BankFile> read = readBankFile(name, settings);
+  // Only a converted file's report is told here: a bank in our line format needs no look
+  // for options that name others by letter.
+  FileResult<BankFile> read = readBankFile(name, settings, LetterOptions::Skipped);
   if (!read) {
     sayFileError(cannotRead, name, read.error());
     return std::nullopt;

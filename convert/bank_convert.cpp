@@ -95,7 +95,7 @@ ConvertedBank take(BankFormat format, std::vector<convert::Draft> drafts, Conver
 
 }  // namespace
 
-ConvertedBank convertBank(std::string_view text, const Settings& settings) {
+ConvertedBank convertBank(std::string_view text, const Settings& settings, LetterOptions letters) {
   if (convert::startsWithSpreadsheetHeader(text)) {
     return take(BankFormat::Spreadsheet, convert::readSpreadsheet(text), {}, settings);
   }
@@ -114,7 +114,9 @@ ConvertedBank convertBank(std::string_view text, const Settings& settings) {
     std::vector<convert::Draft> drafts = convert::readNumberedPaper(views, found);
     if (!drafts.empty()) return take(BankFormat::NumberedPaper, std::move(drafts), found, settings);
   }
-  lines.letterOptionLines = convert::findLetterOptionLines(text, settings.separator);
+  if (letters == LetterOptions::Listed) {
+    lines.letterOptionLines = convert::findLetterOptionLines(text, settings.separator);
+  }
   return lines;
 }
 

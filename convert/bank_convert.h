@@ -54,19 +54,26 @@ struct ConvertedBank {
   std::vector<SkippedQuestion> skipped;
   // Input lines whose options name other options by letter ("A和B", "AB", "以上A、B"),
   // which mean something else once the options are shuffled: for our line format every
-  // such bank line, otherwise every taken question's first line.
+  // such bank line (unless skipped: LetterOptions::Skipped), otherwise every taken
+  // question's first line.
   std::vector<int32_t> letterOptionLines;
 };
+
+// Whether a bank in our line format is looked through for options that name others by
+// letter: a report lists them, a key being marked needs no such list.
+enum class LetterOptions { Listed, Skipped };
 
 // Recognises the format of `text` (the inner form of a whole file, as TextFile holds it)
 // and converts it into bank lines that split under settings.separator into the question,
 // the correct option and then the other options in the paper's order. A question is
 // taken only with at least listSize(settings.labels) options and a non-empty question,
 // so every produced line has enough answers for a sheet. Never fails: a text that no
-// format takes a question from is our line format.
+// format takes a question from is our line format; with LetterOptions::Skipped such a
+// text costs a look at its first lines only.
 // Example: convertBank(gbk("1. 1+1=（ ）\nA. 1  B. 2\n答案：B"), settings) with two labels
 // gives lines == gbk("1+1=（ ）//2//1\r\n") and format NumberedPaper.
-ConvertedBank convertBank(std::string_view text, const Settings& settings);
+ConvertedBank convertBank(std::string_view text, const Settings& settings,
+                          LetterOptions letters = LetterOptions::Listed);
 
 // The bank as a text: the converted lines, or `text` itself for our line format.
 std::string_view convertedText(const ConvertedBank& bank, std::string_view text);

@@ -9,9 +9,9 @@
 
 namespace drill {
 
-BankFile bankFromFile(TextFile decoded, const Settings& settings) {
+BankFile bankFromFile(TextFile decoded, const Settings& settings, LetterOptions letters) {
   BankFile file;
-  file.conversion = convertBank(decoded.text(), settings);
+  file.conversion = convertBank(decoded.text(), settings, letters);
   if (file.conversion.format == BankFormat::Lines) {
     file.bank = std::move(decoded);
   } else {
@@ -21,10 +21,11 @@ BankFile bankFromFile(TextFile decoded, const Settings& settings) {
   return file;
 }
 
-FileResult<BankFile> readBankFile(const FileName& name, const Settings& settings) {
+FileResult<BankFile> readBankFile(const FileName& name, const Settings& settings,
+                                  LetterOptions letters) {
   FileResult<TextFile> decoded = readTextFile(name);
   if (!decoded) return decoded.error();
-  return bankFromFile(std::move(decoded.value()), settings);
+  return bankFromFile(std::move(decoded.value()), settings, letters);
 }
 
 FileName convertedBankName(const FileName& source, int32_t attempt) {

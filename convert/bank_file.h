@@ -22,10 +22,13 @@ struct BankFile {
 // copied or changed), otherwise the lines convertBank makes of it under `settings`.
 // Example: bankFromFile(TextFile::fromText(gbk("1. 1+1=（ ）\nA. 1 B. 2\n答案：B")),
 // settings) with two labels gives bank.text() == gbk("1+1=（ ）//2//1\r\n").
-BankFile bankFromFile(TextFile decoded, const Settings& settings);
+BankFile bankFromFile(TextFile decoded, const Settings& settings,
+                      LetterOptions letters = LetterOptions::Listed);
 
-// Reads, decodes and converts a bank file; fails as readTextFile does.
-FileResult<BankFile> readBankFile(const FileName& name, const Settings& settings);
+// Reads, decodes and converts a bank file; fails as readTextFile does. A key to mark
+// against is read with LetterOptions::Skipped.
+FileResult<BankFile> readBankFile(const FileName& name, const Settings& settings,
+                                  LetterOptions letters = LetterOptions::Listed);
 
 // The name a converted bank is kept under beside its source: the source's name without
 // its last extension, then "-题库", then "-2", "-3"… for the attempts after the first,

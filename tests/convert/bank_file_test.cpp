@@ -61,6 +61,30 @@ TEST(BankFromFile, ConvertsOnceAndKeepsTheFilesEncoding) {
   }
 }
 
+// A key being marked skips the look for options that name others by letter in our line
+// format; a converted file lists them either way, as its lines are made.
+TEST(BankFromFile, ListsLetterOptionsOfOurLinesOnlyWhenAsked) {
+  const Text lines = gbk("题一//A和B//甲//乙//丙\r\n题二//甲//乙//丙//丁\r\n");
+  const Text paper = gbkLines({"1. 题一", "A. 甲 B. 乙 C. 丙 D. A和B", "答案：D"});
+  struct Case {
+    const Text* text;
+    LetterOptions letters;
+    std::vector<int32_t> listed;
+  };
+  const Case cases[] = {
+      {&lines, LetterOptions::Listed, {1}},
+      {&lines, LetterOptions::Skipped, {}},
+      {&paper, LetterOptions::Listed, {1}},
+      {&paper, LetterOptions::Skipped, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << (c.text == &lines ? "lines " : "paper ") << static_cast<int>(c.letters));
+    const BankFile file = bankFromFile(TextFile::fromText(*c.text), Settings(), c.letters);
+    EXPECT_EQ(file.conversion.letterOptionLines, c.listed);
+  }
+}
+
 TEST(ReadBankFile, ReadsConvertsAndFailsAsAFileRead) {
   testing::TempFolder folder;
   const std::string paper = folder.file("paper.txt");
