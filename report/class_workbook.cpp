@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/codepage.h"
@@ -95,26 +96,32 @@ lxw_error addSheet(lxw_workbook* workbook, std::string_view sheetName, std::stri
 }
 
 // The library writes only to a named file: a fresh one in the system's temporary folder,
-// read back and removed.
+// read back and removed. Empty when there is no temporary folder.
 std::filesystem::path scratchPath() {
-  std::random_device random;
-  const std::string name =
-      "drillsheets-" + std::to_string(random()) + "-" + std::to_string(random()) + ".xlsx";
   std::error_code error;
-  return std::filesystem::temp_directory_path(error) / name;
-}
-
-std::string utf8Path(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
+  const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+  if (error || folder.empty()) return {};
+  std::random_device random;
+  return folder /
+         ("drillsheets-" + std::to_string(random()) + "-" + std::to_string(random()) + ".xlsx");
 }
 
 }  // namespace
 
 FileResult<Bytes> classWorkbook(std::string_view pupilCsv, std::string_view questionCsv) {
   const std::filesystem::path path = scratchPath();
-  const std::string file = utf8Path(path);
-  std::string folder = utf8Path(path.parent_path());
+  if (path.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
+  // The library opens its files with fopen, which takes a name in the system's narrow form
+  // (on Windows the ANSI code page, whatever the name's bytes are): a temporary folder
+  // whose name that form cannot hold is reported, not mistaken for another.
+  std::string file, folder;
+  try {
+    file = path.string();
+    folder = path.parent_path().string();
+  } catch (const std::system_error&) {
+    return std::make_error_code(std::errc::illegal_byte_sequence);
+  }
+  const std::u8string utf8 = path.u8string();
   lxw_workbook_options options{};
   options.tmpdir = folder.data();
   lxw_workbook* workbook = workbook_new_opt(file.c_str(), &options);
@@ -131,7 +138,7 @@ FileResult<Bytes> classWorkbook(std::string_view pupilCsv, std::string_view ques
   const lxw_error closed = workbook_close(workbook);
   FileResult<Bytes> bytes = std::make_error_code(std::errc::io_error);
   if (error == LXW_NO_ERROR && closed == LXW_NO_ERROR) {
-    bytes = readFileBytes(FileName::fromNative(file));
+    bytes = readFileBytes(FileName::fromNative(std::string(utf8.begin(), utf8.end())));
   }
   std::error_code ignored;
   std::filesystem::remove(path, ignored);

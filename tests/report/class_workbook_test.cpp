@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,23 @@ TEST(ClassWorkbook, SheetsFrozenHeadersPercentagesNumbersAndText) {
   }
   // The row of a sheet that was not marked has no numbers.
   EXPECT_EQ(pupils.find("<c r=\"C4\""), std::string::npos);
+}
+
+// Without a temporary folder to write in, the workbook fails with a reason and nothing
+// is written anywhere else (not in the working folder).
+TEST(ClassWorkbook, NoTemporaryFolderIsAFailure) {
+  TempFolder folder;
+  const char* old = getenv("TMPDIR");
+  const std::string kept = old ? old : "";
+  setenv("TMPDIR", folder.file("missing").c_str(), 1);
+  const FileResult<Bytes> workbook = classWorkbook(kPupils, kQuestions);
+  if (old) {
+    setenv("TMPDIR", kept.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  EXPECT_FALSE(workbook);
+  EXPECT_TRUE(workbook.error());
 }
 
 }  // namespace
