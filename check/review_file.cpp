@@ -177,8 +177,6 @@ std::vector<SheetResult> reviewRead(const TextFile& key, ReadSheets sheets,
     sheets.read[m] = ReadSheet();
     if (progress) progress(settledBefore + m + 1);
   }
-  // What marking freed goes back to the system, not held for the window's next click.
-  releaseFreedMemory();
   return std::move(sheets.results);
 }
 
