@@ -23,7 +23,6 @@
 #include <array>
 #include <deque>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>

@@ -54,9 +54,10 @@ inline constexpr size_t kBytesAhead = 8;
 // slot, then the question the slot names) asks for that record between the two.
 inline constexpr size_t kLinkedViewsAhead = 12;
 
-// How many question pairs ahead of its turn the marking walk cuts a pair and asks for
-// its slot in the key index; the key line the slot leads to is asked for
-// kMarkingKeyLinesAhead pairs ahead, that line's bytes kMarkingKeyBytesAhead ahead.
+// How many question pairs ahead of its turn marking cuts a pair: in the walk that fills
+// the key index, asking for the question's slot meanwhile; in the marking walk, asking
+// for the question's key lines, then for the first of them kMarkingKeyLinesAhead pairs
+// ahead and for that line's bytes kMarkingKeyBytesAhead ahead.
 inline constexpr size_t kMarkingPairsAhead = 8;
 inline constexpr size_t kMarkingKeyLinesAhead = 4;
 inline constexpr size_t kMarkingKeyBytesAhead = 2;
