@@ -4,6 +4,8 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 
 #include "core/codepage.h"
 #include "core/number.h"
@@ -62,6 +64,23 @@ void seeOther(httplib::Response& response, const char* where) {
   response.set_header("Location", where);
 }
 
+// The listening socket's options. The library's own let a second server take the same
+// port (SO_REUSEPORT here, SO_REUSEADDR on Windows), so that pupils would land in two
+// classes at random; a port in use must be refused, so that the next one is tried.
+void exclusivePort(socket_t socket) {
+  int yes = 1;
+#ifdef _WIN32
+  setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&yes),
+             sizeof yes);
+#else
+  // Only a socket still closing (TIME_WAIT) may be bound over, as after a restart.
+  setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+#endif
+}
+
+// How many connections may wait to be accepted: a whole class opening the page at once.
+constexpr int kWaitingConnections = 128;
+
 std::string field(const httplib::Request& request, const char* name) {
   return request.has_param(name) ? request.get_param_value(name) : std::string();
 }
@@ -114,6 +133,14 @@ int ClassServer::start(const ClassServerOptions& options) {
   server.set_read_timeout(kTimeoutSeconds, 0);
   server.set_write_timeout(kTimeoutSeconds, 0);
   server.set_keep_alive_timeout(2);
+  server.set_tcp_nodelay(true);
+  // The library listens with room for five waiting connections; the socket is asked for
+  // more once bound (Linux takes a second listen's backlog; Windows keeps its own).
+  auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
+  server.set_socket_options([listening](socket_t socket) {
+    exclusivePort(socket);
+    *listening = socket;
+  });
   server.set_default_headers({
       {"Cache-Control", "no-store"},
       {"X-Content-Type-Options", "nosniff"},
@@ -219,6 +246,9 @@ int ClassServer::start(const ClassServerOptions& options) {
     }
   }
   if (port == 0) return 0;
+#ifndef _WIN32
+  ::listen(*listening, kWaitingConnections);
+#endif
   addresses_.clear();
   if (options.host == "0.0.0.0") {
     for (const std::string& ip : machineIpv4Addresses()) {
@@ -227,7 +257,15 @@ int ClassServer::start(const ClassServerOptions& options) {
   } else {
     addresses_.push_back(classAddress(options.host, port));
   }
-  thread_ = std::thread([&server] { server.listen_after_bind(); });
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  thread_ = std::thread([&server, ended] {
+    server.listen_after_bind();
+    *ended = true;
+  });
+  // Until the library's loop runs, a stop would be missed and the loop would never end.
+  while (!server.is_running() && !*ended) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   return port;
 }
 

@@ -285,6 +285,27 @@ TEST_F(ClassServerTest, ASlowClientDoesNotHoldTheOthers) {
 }
 #endif
 
+TEST(ClassServerPorts, APortAnotherServerListensOnIsPassedOver) {
+  // Another server on the first port, with the library's own socket options.
+  httplib::Server other;
+  ASSERT_TRUE(other.bind_to_port("127.0.0.1", 28700));
+  RecordingListener listener;
+  LiveClassSetup setup;
+  setup.bank = std::make_shared<const TextFile>(TextFile::fromText(gbk(kBank)));
+  setup.clock = [] { return 1u; };
+  LiveClass live(std::move(setup), listener);
+  ClassServer server(live);
+  ClassServerOptions options;
+  options.host = "127.0.0.1";
+  options.firstPort = 28700;
+  options.portsTried = 3;
+  EXPECT_EQ(server.start(options), 28701);
+  // And a class on a port makes the port taken for the next class.
+  LiveClass second(LiveClassSetup(live.setup()), listener);
+  ClassServer next(second);
+  EXPECT_EQ(next.start(options), 28702);
+}
+
 TEST(LiveClassNames, RefusesNamesThatAreNoNames) {
   testing::TempFolder folder;
   RecordingListener listener;
