@@ -297,7 +297,7 @@ TEST(Cli, TheOutFolderIsMadeWithItsParents) {
 // check names the format, convert writes the lines, and generate and mark treat the file
 // as those lines.
 TEST(Cli, BanksInOtherFormatsActAsTheirLines) {
-  const Text lines = gbk("3+4=//7//6//8//9\r\n冰是//固体//液体//气体//等离子体\r\n");
+  const char* typed = "3+4=//7//6//8//9\r\n冰是//固体//液体//气体//等离子体\r\n";
   auto encoded = [](const char* utf8, Encoding encoding) {
     return concatText(byteOrderMark(encoding), encodeText(gbk(utf8), encoding));
   };
@@ -305,41 +305,57 @@ TEST(Cli, BanksInOtherFormatsActAsTheirLines) {
     const char* name;
     Bytes file;
     const char* found;  // the report's first line
+    const char* lines;  // the same questions typed as lines, UTF-8
+    const char* note;   // what the report says after the first line
   } cases[] = {
+      {"lines-paper.txt",
+       encoded("1. 3+4=\r\nA. 6\r\nB. 7\r\nC. 8\r\nD. 9\r\n答案：B\r\n2、冰是\r\nA、固体 B、液体 "
+               "C、气体 D、等离子体\r\n【答案】A\r\n【解析】冰是水的固态。\r\n",
+               Encoding::Utf8),
+       "识别为编号试卷,转换2题.\r\n", typed, "题库共2题,未发现问题.\n"},
+      {"bracket-paper.txt",
+       encoded(
+           "1. 3+4=（B）\r\nA. 6 B. 7 C. 8 D. 9\r\n2. 冰是（ A ）\r\nA. 固体 B. 液体 C. 气体 D. "
+           "等离子体\r\n",
+           Encoding::Cp936),
+       "识别为编号试卷,转换2题.\r\n",
+       "3+4=（）//7//6//8//9\r\n冰是（）//固体//液体//气体//等离子体\r\n",
+       "题目中有括号,学生可能把答案写在里面:2行,第1,3行\r\n"},
       {"paper.txt",
        encoded(
            "一、选择题\r\n1. 3+4=\r\nA. 6  B. 7\r\nC. 8  D. 9\r\n2. 冰是\r\nA. 固体  B. 液体\r\n"
            "C. 气体  D. 等离子体\r\n参考答案\r\n1-2 BA\r\n",
            Encoding::Cp936),
-       "识别为编号试卷,转换2题.\r\n"},
+       "识别为编号试卷,转换2题.\r\n", typed, "题库共2题,未发现问题.\n"},
       {"sheet.csv",
        encoded("题目,选项A,选项B,选项C,选项D,答案\r\n3+4=,6,7,8,9,B\r\n\"冰是\",固体,液体,气体,"
                "等离子体,"
                "固体\r\n",
                Encoding::Utf8Bom),
-       "识别为表格,转换2题.\r\n"},
+       "识别为表格,转换2题.\r\n", typed, "题库共2题,未发现问题.\n"},
       {"unicode.txt",
        encoded("题干\t选项A\t选项B\t选项C\t选项D\t答案\r\n3+4="
                "\t6\t7\t8\t9\tB\r\n冰是\t固体\t液体\t气体\t"
                "等离子体\tA\r\n",
                Encoding::Utf16Le),
-       "识别为表格,转换2题.\r\n"},
+       "识别为表格,转换2题.\r\n", typed, "题库共2题,未发现问题.\n"},
       {"aiken.txt",
        encoded("3+4=\nA. 6\nB. 7\nC. 8\nD. 9\nANSWER: B\n\n冰是\nA. 固体\nB. 液体\nC. 气体\nD. "
                "等离子体\nANSWER: A\n",
                Encoding::Utf8),
-       "识别为Aiken格式,转换2题.\r\n"},
+       "识别为Aiken格式,转换2题.\r\n", typed, "题库共2题,未发现问题.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
+    const Text lines = gbk(c.lines);
     writeBytes(folder.path() / "lines.txt", lines);
     writeBytes(folder.path() / c.name, c.file);
     const std::string kept = folder.file(c.name);
 
     const CliRun check = runCli({"check", kept});
     EXPECT_EQ(check.status, 0) << check.out << check.err;
-    EXPECT_EQ(check.out, std::string(c.found) + "题库共2题,未发现问题.\n");
+    EXPECT_EQ(check.out, std::string(c.found) + c.note);
 
     const CliRun convert = runCli({"convert", kept, folder.file("out.txt")});
     EXPECT_EQ(convert.status, 0) << convert.err;
