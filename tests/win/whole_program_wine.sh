@@ -17,7 +17,10 @@
 #      and an Aiken file (tests/support/x_converted_banks.sh): 导入题目 names the
 #      format, 生成习题 draws the same questions as the file typed as lines, 核对答案
 #      with the file itself as key writes the header those lines give.
-#   6. Closing the window ends the program with status 0.
+#   6. A paper class (tests/support/x_paper_class.sh): 导入名单 with 40 pupils, 生成习题
+#      makes 40 named sheets and the print file, 打印 opens it; 37 answered sheets marked
+#      at once give the per-pupil summary in list order with the other 3 as 未交.
+#   7. Closing the window ends the program with status 0.
 #
 # Usage: whole_program_wine.sh PROGRAM.exe ARTIFACT_DIR
 # Exit 77 (skipped) when Xvfb or xdotool is missing; any other missing tool is a failure.
@@ -224,5 +227,39 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/x_converted_banks.sh"
 check_converted_banks "$work/formats"
 echo "5. papers, spreadsheets and an Aiken file imported, drawn and marked as their lines"
 
-# === 6. Closing the window ends the program with status 0 ===
+# === 6. A paper class from the class list to the summary by name ===
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_paper_class.sh"
+class_dir=$work/class
+mkdir -p "$class_dir"
+write_class_list "$class_dir"
+# The bank first: the folder of the last pick, the list's, is where the sheets go.
+load_bank "$bank"
+click 导入题目
+pick_file "$bank"
+click 导入名单
+pick_file "$class_dir/roster.csv"
+copy_box_text 样本编辑框
+[[ $box_text == 名单:40人* ]] || fail "output box shows \"$box_text\" after 导入名单"
+opened_before=$(opened_count)
+click 生成习题
+poll "40 named sheets opened" opened_at_least $((opened_before + 40))
+poll "print file written" eval '[ -f "$class_dir/打乱的习题-打印.html" ]'
+check_named_run "$class_dir" 3
+copy_box_text 样本编辑框
+[[ $box_text == 打印版:Z:*class?打乱的习题-打印.html ]] || fail "output box shows \"$box_text\" after the run"
+click 打印
+poll "print file opened" opened_at_least $((opened_before + 41))
+opened_paths | grep -qxF "$print_file" || fail "the print file was not opened"
+import -window root "$artifacts/wine_paper_class.png" || fail "screenshot failed"
+answer_class 3
+cp "$bank" "$class_dir/key.txt"
+class_summary_written() { compgen -G "$class_dir/批阅汇总-*-学生.csv" >/dev/null; }
+click 核对答案
+pick_file "$class_dir/key.txt"
+paste_pick "$picked_names"
+poll "class summary written" class_summary_written
+check_class_summary "$class_dir" 3
+echo "6. 40 named sheets and the print file from a class list; 37 marked, summary by list with 3 未交"
+
+# === 7. Closing the window ends the program with status 0 ===
 close_and_pass
