@@ -150,7 +150,8 @@ std::string messagePage(std::string_view message) {
 }
 
 std::string teacherPage(std::span<const std::string> addresses, std::string_view qrSvg,
-                        std::string_view status, std::span<const TeacherRow> rows) {
+                        std::string_view status, std::span<const TeacherRow> rows,
+                        std::string_view reportPath) {
   std::string body = "<h1>" + html(status) + "</h1>\n<p>" + html(texts::liveAddresses) + "</p>\n";
   for (const std::string& address : addresses) {
     body += "<p class=\"address\">" + escapeHtml(address) + "</p>\n";
@@ -161,7 +162,8 @@ std::string teacherPage(std::span<const std::string> addresses, std::string_view
     body += "<tr><td>" + html(row.pupil) + "</td><td>" +
             html(row.score.empty() ? Text(texts::liveNotHandedIn) : row.score) + "</td></tr>\n";
   }
-  body += "</table>\n";
+  body += "</table>\n<p><a href=\"" + escapeHtml(reportPath) + "\">" +
+          html(texts::liveTeacherTitle) + "</a></p>\n";
   return pageFrame(texts::liveTeacherTitle, body,
                    "<meta http-equiv=\"refresh\" content=\"5\"><meta name=\"referrer\" "
                    "content=\"no-referrer\">");

@@ -43,9 +43,11 @@ struct TeacherRow {
   Text score;  // "得分R/T", or empty while not handed in
 };
 
-// The teacher's page: the addresses, the QR code (an SVG drawing), the status and one
-// row per pupil; it reloads itself every few seconds.
+// The teacher's page: the addresses, the QR code (an SVG drawing), the status, one row
+// per pupil and a link to the class report at `reportPath`; it reloads itself every few
+// seconds.
 std::string teacherPage(std::span<const std::string> addresses, std::string_view qrSvg,
-                        std::string_view status, std::span<const TeacherRow> rows);
+                        std::string_view status, std::span<const TeacherRow> rows,
+                        std::string_view reportPath);
 
 }  // namespace drill

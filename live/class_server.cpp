@@ -7,12 +7,15 @@
 #include <atomic>
 #include <chrono>
 
+#include "check/class_statistics.h"
 #include "core/codepage.h"
+#include "core/local_time.h"
 #include "core/number.h"
 #include "core/texts.h"
 #include "live/class_address.h"
 #include "live/class_pages.h"
 #include "live/secure_random.h"
+#include "report/class_report.h"
 
 namespace drill {
 namespace {
@@ -21,6 +24,7 @@ constexpr std::string_view kCookie = "drill=";
 constexpr size_t kMostRequestBytes = 64 * 1024;
 constexpr time_t kTimeoutSeconds = 5;
 constexpr std::string_view kHtml = "text/html; charset=utf-8";
+constexpr int kReportRefreshSeconds = 5;
 
 // The browser token from the Cookie header: the value of "drill", when it is made of
 // hexadecimal digits as tokens are; empty otherwise.
@@ -152,7 +156,7 @@ int ClassServer::start(const ClassServerOptions& options) {
 
   server.Get("/", [this](const httplib::Request& request, httplib::Response& response) {
     if (live_.pupil(browserToken(request))) return seeOther(response, "/sheet");
-    answer(response, 200, namePage(live_.setup().roster, {}, {}, {}));
+    answer(response, 200, namePage(live_.rosterNames(), {}, {}, {}));
   });
 
   server.Post("/enter", [this](const httplib::Request& request, httplib::Response& response) {
@@ -172,7 +176,7 @@ int ClassServer::start(const ClassServerOptions& options) {
     const bool readable = isValidUtf8(name) && isValidUtf8(number);
     answer(
         response, status,
-        namePage(live_.setup().roster, enterRefusal(entry.outcome),
+        namePage(live_.rosterNames(), enterRefusal(entry.outcome),
                  readable ? utf8ToInner(name) : Text(), readable ? utf8ToInner(number) : Text()));
   });
 
@@ -215,16 +219,29 @@ int ClassServer::start(const ClassServerOptions& options) {
     }
   });
 
-  server.Get(R"(/teacher/([0-9a-f]+))", [this, key](const httplib::Request& request,
-                                                    httplib::Response& response) {
+  server.Get(R"(/teacher/([0-9a-f]+))",
+             [this, key](const httplib::Request& request, httplib::Response& response) {
+               if (!sameKey(request.matches[1].str(), key)) {
+                 return answer(response, 404, messagePage(texts::liveNotFound));
+               }
+               std::vector<TeacherRow> rows;
+               for (auto& [pupil, score] : live_.scores()) rows.push_back({pupil, score});
+               const std::string address = addresses_.empty() ? std::string() : addresses_.front();
+               answer(response, 200,
+                      teacherPage(addresses_, qrCodeSvg(address, 320),
+                                  classStatusText(live_.counts()), rows, teacherPath_ + "/report"));
+             });
+
+  // The class report of the sheets handed in so far, reloading itself.
+  server.Get(R"(/teacher/([0-9a-f]+)/report)", [this, key](const httplib::Request& request,
+                                                           httplib::Response& response) {
     if (!sameKey(request.matches[1].str(), key)) {
       return answer(response, 404, messagePage(texts::liveNotFound));
     }
-    std::vector<TeacherRow> rows;
-    for (auto& [pupil, score] : live_.scores()) rows.push_back({pupil, score});
-    const std::string address = addresses_.empty() ? std::string() : addresses_.front();
+    const std::vector<SheetResult> results = live_.handedIn();
+    const ReportPage page{Text(), localTimeNow(), kReportRefreshSeconds};
     answer(response, 200,
-           teacherPage(addresses_, qrCodeSvg(address, 320), classStatusText(live_.counts()), rows));
+           classReportHtml(classStatistics(results), results, page, live_.setup().roster));
   });
 
   // Every other address gets the plain page, as do the library's own refusals (too large,

@@ -81,7 +81,9 @@ TextFile copyTextFile(const TextFile& file) {
 }
 
 LiveClass::LiveClass(LiveClassSetup setup, LiveClassListener& listener)
-    : setup_(std::move(setup)), listener_(listener), random_(setup_.clock) {}
+    : setup_(std::move(setup)), listener_(listener), random_(setup_.clock) {
+  for (const Pupil& pupil : setup_.roster) rosterNames_.push_back(pupil.name);
+}
 
 LiveClass::Entry LiveClass::enter(std::string_view nameUtf8, std::string_view numberUtf8,
                                   std::string_view browser) {
@@ -89,8 +91,8 @@ LiveClass::Entry LiveClass::enter(std::string_view nameUtf8, std::string_view nu
   if (!name) return {EnterOutcome::BadName, std::string(browser)};
   const std::optional<Text> number = readNumber(numberUtf8);
   if (!number) return {EnterOutcome::BadNumber, std::string(browser)};
-  if (!setup_.roster.empty() &&
-      std::find(setup_.roster.begin(), setup_.roster.end(), *name) == setup_.roster.end()) {
+  if (!rosterNames_.empty() &&
+      std::find(rosterNames_.begin(), rosterNames_.end(), *name) == rosterNames_.end()) {
     return {EnterOutcome::NotOnRoster, std::string(browser)};
   }
   const Text pupilText = number->empty() ? *name : concatText(*number, "-", *name);
@@ -98,11 +100,11 @@ LiveClass::Entry LiveClass::enter(std::string_view nameUtf8, std::string_view nu
   std::unique_lock lock(mutex_);
   if (ended_) return {EnterOutcome::Ended, std::string(browser)};
   const auto known = browsers_.find(browser);
-  Pupil* const browserPupil = known == browsers_.end() ? nullptr : known->second;
+  Entrant* const browserPupil = known == browsers_.end() ? nullptr : known->second;
   std::string token = browserPupil ? std::string(browser) : secureRandomHex(kTokenBytes);
   if (token.empty()) return {EnterOutcome::CannotCheck, std::string(browser)};
 
-  for (const std::unique_ptr<Pupil>& pupil : pupils_) {
+  for (const std::unique_ptr<Entrant>& pupil : pupils_) {
     if (pupil->name != *name || pupil->number != *number) continue;
     // The same pupil again: on this browser, or on another computer when a 学号 says
     // it is the same pupil. A bare name is another child's until proved otherwise.
@@ -137,7 +139,7 @@ LiveClass::Entry LiveClass::enter(std::string_view nameUtf8, std::string_view nu
     return {EnterOutcome::CannotCheck, std::string(browser)};
   }
 
-  auto pupil = std::make_unique<Pupil>();
+  auto pupil = std::make_unique<Entrant>();
   pupil->pupil = pupilText;
   pupil->name = *name;
   pupil->number = *number;
@@ -160,7 +162,7 @@ std::optional<PupilView> LiveClass::pupil(std::string_view browser) const {
   std::lock_guard lock(mutex_);
   const auto known = browsers_.find(browser);
   if (known == browsers_.end()) return std::nullopt;
-  const Pupil& p = *known->second;
+  const Entrant& p = *known->second;
   return PupilView{p.pupil, p.sheet, p.sheetId, p.result};
 }
 
@@ -170,7 +172,7 @@ LiveClass::HandIn LiveClass::handIn(std::string_view browser, std::string_view s
   if (ended_) return {HandInOutcome::Ended, {}};
   const auto known = browsers_.find(browser);
   if (known == browsers_.end()) return {HandInOutcome::NoPupil, {}};
-  Pupil& pupil = *known->second;
+  Entrant& pupil = *known->second;
   if (sheetId != pupil.sheetId) return {HandInOutcome::NotYourSheet, {}};
   if (pupil.result) return {HandInOutcome::AlreadyHandedIn, {}};
   if (pupil.saving) return {HandInOutcome::Busy, {}};
@@ -229,7 +231,7 @@ ClassCounts LiveClass::counts() const {
 std::vector<std::pair<Text, Text>> LiveClass::scores() const {
   std::lock_guard lock(mutex_);
   std::vector<std::pair<Text, Text>> rows;
-  for (const std::unique_ptr<Pupil>& pupil : pupils_) {
+  for (const std::unique_ptr<Entrant>& pupil : pupils_) {
     rows.emplace_back(pupil->pupil, pupil->result ? scoreText(pupil->result->marks) : Text());
   }
   return rows;
@@ -241,8 +243,14 @@ std::vector<SheetResult> LiveClass::end() {
   savingDone_.wait(lock, [this] {
     return std::none_of(pupils_.begin(), pupils_.end(), [](const auto& p) { return p->saving; });
   });
+  lock.unlock();
+  return handedIn();
+}
+
+std::vector<SheetResult> LiveClass::handedIn() const {
+  std::lock_guard lock(mutex_);
   std::vector<SheetResult> results;
-  for (const Pupil* pupil : handedIn_) results.push_back(*pupil->result);
+  for (const Entrant* pupil : handedIn_) results.push_back(*pupil->result);
   return results;
 }
 

@@ -19,6 +19,7 @@
 
 #include "check/review_file.h"
 #include "core/file_name.h"
+#include "core/pupil_file_name.h"
 #include "core/settings.h"
 #include "core/text_file.h"
 #include "generate/random_source.h"
@@ -31,7 +32,7 @@ struct LiveClassSetup {
   Settings settings;                     // the window's, read once
   FileName folder;                       // where the sheets go
   RandomSource::Clock clock;             // the random source's clock (a held seed in tests)
-  std::vector<Text> roster;              // the class list's names; empty: any name
+  std::vector<Pupil> roster;             // the class list; empty: any name
 };
 
 struct ClassCounts {
@@ -112,6 +113,10 @@ class LiveClass {
   // Every pupil in the order they entered, with the score once handed in.
   std::vector<std::pair<Text, Text>> scores() const;
 
+  // The results of the sheets handed in so far, in hand-in order; their marks point into
+  // bank().
+  std::vector<SheetResult> handedIn() const;
+
   // Ends the class: later calls are refused with Ended; waits for hand-ins being saved.
   // Gives the results of the sheets handed in, in hand-in order; their marks point into
   // bank().
@@ -119,9 +124,11 @@ class LiveClass {
 
   const TextFile& bank() const { return *setup_.bank; }
   const LiveClassSetup& setup() const { return setup_; }
+  // The class list's names, in its order, for the name page.
+  const std::vector<Text>& rosterNames() const { return rosterNames_; }
 
  private:
-  struct Pupil {
+  struct Entrant {
     Text pupil;
     Text name, number;
     FileName path;
@@ -133,13 +140,14 @@ class LiveClass {
   };
 
   LiveClassSetup setup_;
+  std::vector<Text> rosterNames_;
   LiveClassListener& listener_;
   mutable std::mutex mutex_;
   std::condition_variable savingDone_;
   RandomSource random_;
-  std::vector<std::unique_ptr<Pupil>> pupils_;           // in entering order
-  std::map<std::string, Pupil*, std::less<>> browsers_;  // browser token -> pupil
-  std::vector<const Pupil*> handedIn_;                   // in hand-in order
+  std::vector<std::unique_ptr<Entrant>> pupils_;           // in entering order
+  std::map<std::string, Entrant*, std::less<>> browsers_;  // browser token -> pupil
+  std::vector<const Entrant*> handedIn_;                   // in hand-in order
   bool ended_ = false;
 };
 

@@ -81,7 +81,7 @@ void WindowClass::click(const TextFile& bank, const PickedFolder& folder,
   setup.settings = readSettings(platform_);
   setup.folder = folder.folder();
   setup.clock = [&platform = platform_] { return platform.tickCount(); };
-  for (const Pupil& pupil : roster) setup.roster.push_back(pupil.name);
+  setup.roster.assign(roster.begin(), roster.end());
   running->live = std::make_unique<LiveClass>(std::move(setup), running->report);
   running->server = std::make_unique<ClassServer>(*running->live);
   const ClassServerOptions& options = options_;

@@ -232,6 +232,11 @@ TEST_F(ClassServerTest, AWholeClass) {
   EXPECT_NE(report->body.find("12-李四"), std::string::npos);
   EXPECT_NE(report->body.find("课堂练习:已交2人/进入3人"), std::string::npos);
   EXPECT_NE(report->body.find("<svg"), std::string::npos);
+  const httplib::Result classReport = raw.Get((server->teacherPath() + "/report").c_str());
+  ASSERT_EQ(classReport->status, 200);
+  EXPECT_NE(classReport->body.find("王五"), std::string::npos);
+  EXPECT_NE(classReport->body.find("http-equiv=\"refresh\""), std::string::npos);
+  EXPECT_EQ(raw.Get("/teacher/0123456789abcdef0123456789abcdef/report")->body, unknown);
 
   // The end: later requests are refused, the results are the sheets handed in.
   server->stop();
@@ -313,7 +318,7 @@ TEST(LiveClassNames, RefusesNamesThatAreNoNames) {
   setup.bank = std::make_shared<const TextFile>(TextFile::fromText(gbk(kBank)));
   setup.folder = FileName::fromNative(folder.path().string());
   setup.clock = [] { return 1u; };
-  setup.roster = {gbk("张三"), gbk("李四")};
+  setup.roster = {{"1", gbk("张三")}, {"2", gbk("李四")}};
   LiveClass live(std::move(setup), listener);
   struct Case {
     const char* name;
