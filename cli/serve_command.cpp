@@ -151,6 +151,10 @@ int runServe(const ServeOptions& options, Settings settings) {
 
   std::signal(SIGINT, requestStop);
   std::signal(SIGTERM, requestStop);
+  if (const std::vector<FileName> earlier = live.earlierWork(); !earlier.empty()) {
+    sayLine(std::cout, texts::liveEarlierWorkNote);
+    for (const FileName& sheet : earlier) sayLine(std::cout, sheet.toText());
+  }
   if (listening != *port)
     sayLine(std::cout, concatText(texts::livePortTaken, intToText(listening)));
   sayLine(std::cout, texts::liveAddresses);

@@ -85,6 +85,21 @@ LiveClass::LiveClass(LiveClassSetup setup, LiveClassListener& listener)
   for (const Pupil& pupil : setup_.roster) rosterNames_.push_back(pupil.name);
 }
 
+FileName LiveClass::sheetPath(std::string_view piece) const {
+  return setup_.folder.child(
+      FileName::fromText(concatText(texts::sheetNamePrefix, piece, texts::sheetNameSuffix)));
+}
+
+std::vector<FileName> LiveClass::earlierWork() const {
+  std::vector<FileName> held;
+  for (const Pupil& pupil : setup_.roster) {
+    const FileName path = sheetPath(pupilFileName(pupil.name));
+    const FileResult<Bytes> bytes = readFileBytes(path);
+    if (bytes && holdsPupilWork(bytes.value(), setup_.settings)) held.push_back(path);
+  }
+  return held;
+}
+
 LiveClass::Entry LiveClass::enter(std::string_view nameUtf8, std::string_view numberUtf8,
                                   std::string_view browser) {
   const std::optional<Text> name = readName(nameUtf8);
@@ -126,11 +141,9 @@ LiveClass::Entry LiveClass::enter(std::string_view nameUtf8, std::string_view nu
     filePiece = concatText(piece, "-", intToText(suffix));
     fileKey = pupilFileNameKey(filePiece);
   }
-  const FileName path = setup_.folder.child(
-      FileName::fromText(concatText(texts::sheetNamePrefix, filePiece, texts::sheetNameSuffix)));
+  const FileName path = sheetPath(filePiece);
   // An earlier class's answered sheet of this name stays as it is.
-  std::optional<FileStamp> unusedStamp;
-  const FileResult<Bytes> earlier = readFileBytes(path, &unusedStamp);
+  const FileResult<Bytes> earlier = readFileBytes(path);
   if (earlier) {
     if (holdsPupilWork(earlier.value(), setup_.settings)) {
       return {EnterOutcome::EarlierWork, std::string(browser)};

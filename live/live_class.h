@@ -113,6 +113,11 @@ class LiveClass {
   // Every pupil in the order they entered, with the score once handed in.
   std::vector<std::pair<Text, Text>> scores() const;
 
+  // The sheets of the class list's pupils that already hold a pupil's work in the folder
+  // (holdsPupilWork: an earlier class), which this class will not replace: those pupils
+  // must add a 学号. Told before the class starts; empty without a class list.
+  std::vector<FileName> earlierWork() const;
+
   // The results of the sheets handed in so far, in hand-in order; their marks point into
   // bank().
   std::vector<SheetResult> handedIn() const;
@@ -128,6 +133,9 @@ class LiveClass {
   const std::vector<Text>& rosterNames() const { return rosterNames_; }
 
  private:
+  // Where the sheet of a pupil's file-name piece goes.
+  FileName sheetPath(std::string_view piece) const;
+
   struct Entrant {
     Text pupil;
     Text name, number;

@@ -95,6 +95,11 @@ void WindowClass::click(const TextFile& bank, const PickedFolder& folder,
   }
 
   Text shown;
+  const std::vector<FileName> earlier = running->live->earlierWork();
+  if (!earlier.empty()) {
+    shown += concatText(texts::liveEarlierWorkNote, "\r\n");
+    for (const FileName& sheet : earlier) shown += concatText(sheet.leaf().toText(), "\r\n");
+  }
   if (port != options.firstPort) shown += concatText(texts::livePortTaken, intToText(port), "\r\n");
   shown += concatText(texts::liveAddresses, "\r\n");
   for (const std::string& address : running->server->addresses()) {

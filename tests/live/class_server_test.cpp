@@ -346,5 +346,26 @@ TEST(LiveClassNames, RefusesNamesThatAreNoNames) {
   EXPECT_EQ(live.counts().entered, 2);
 }
 
+TEST(LiveClassNames, TellsTheClassListsSheetsThatHoldEarlierWork) {
+  testing::TempFolder folder;
+  testing::writeBytes(folder.path() / std::filesystem::u8path("打乱的习题[张三].txt"),
+                      "1:3+4=(B)\r\nA:8  B:7  C:9  D:6  \r\n");
+  testing::writeBytes(folder.path() / std::filesystem::u8path("打乱的习题[李四].txt"),
+                      "1:3+4=()\r\nA:8  B:7  C:9  D:6  \r\n");
+  RecordingListener listener;
+  LiveClassSetup setup;
+  setup.bank = std::make_shared<const TextFile>(TextFile::fromText(gbk(kBank)));
+  setup.folder = FileName::fromNative(folder.path().string());
+  setup.clock = [] { return 1u; };
+  setup.roster = {{"", gbk("张三")}, {"", gbk("李四")}, {"", gbk("王五")}};
+  LiveClass live(std::move(setup), listener);
+  const std::vector<FileName> earlier = live.earlierWork();
+  ASSERT_EQ(earlier.size(), 1u);
+  EXPECT_EQ(earlier[0].leaf().toText(), gbk("打乱的习题[张三].txt"));
+  EXPECT_EQ(live.enter("张三", "", "").outcome, EnterOutcome::EarlierWork);
+  EXPECT_EQ(live.enter("李四", "", "").outcome, EnterOutcome::Entered)
+      << "empty brackets are no work";
+}
+
 }  // namespace
 }  // namespace drill
