@@ -274,6 +274,39 @@ TEST(Cli, SheetsWithAPupilsWorkAreReplacedOnlyWithOverwrite) {
   EXPECT_EQ(readBytes(first).substr(0, 2), "1:");
 }
 
+// --roster makes one sheet per pupil whatever --sheets says and tells the list's count
+// and problems; --print writes the print file beside the sheets and names it, and a
+// second run never replaces it. A list that cannot be read ends the run with nothing
+// written.
+TEST(Cli, ClassListAndPrintFile) {
+  TempFolder folder;
+  writeBytes(folder.path() / "bank.txt", gbk("1+1=//2//3//4//5\r\n3+4=//7//6//8//9\r\n"));
+  writeBytes(folder.path() / "list.csv", "学号,姓名\r\n1,张三\r\n2,李四\r\n2,张三\r\n");
+  const std::filesystem::path out = folder.path() / "5班";
+  const std::vector<std::string> generate = {
+      "generate",  folder.file("bank.txt"), "--sheets", "9",
+      "--roster",  folder.file("list.csv"), "--print",  "--out",
+      out.string()};
+  const CliRun run = runCli(generate);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("名单:3人"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("名单第4行:2 学号重复"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("打印版:" + (out / "打乱的习题-打印.html").string()), std::string::npos)
+      << run.out;
+  for (const char* name :
+       {"打乱的习题[1-张三].txt", "打乱的习题[李四].txt", "打乱的习题[2-张三].txt"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(out / name)) << name;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), {}), 4);
+  EXPECT_NE(runCli(generate).out.find("打乱的习题-打印-2.html"), std::string::npos);
+
+  const CliRun missing = runCli({"generate", folder.file("bank.txt"), "--roster",
+                                 folder.file("none.csv"), "--out", (folder.path() / "x").string()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("无法读取名单文件:"), std::string::npos) << missing.err;
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "x"));
+}
+
 // --out names a folder that does not exist yet: it is made with its parents. A file
 // standing where the folder should be is reported, and nothing is written.
 TEST(Cli, TheOutFolderIsMadeWithItsParents) {
