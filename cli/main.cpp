@@ -267,6 +267,8 @@ int runGenerate(const GenerateRequest& request, const SettingOptions& options) {
   if (rosterPath) {
     std::optional<std::vector<Pupil>> pupils = readClassList(*rosterPath);
     if (!pupils) return kFound;
+    // A list of no pupil makes no sheet: that is no success.
+    if (pupils->empty()) return kFound;
     sheets = RunSheets::forPupils(std::move(*pupils));
   }
   // The folder to write in is made, with its parents, as a file manager would.

@@ -305,6 +305,13 @@ TEST(Cli, ClassListAndPrintFile) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("无法读取名单文件:"), std::string::npos) << missing.err;
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "x"));
+
+  writeBytes(folder.path() / "empty.csv", "学号,姓名\r\n");
+  const CliRun empty = runCli({"generate", folder.file("bank.txt"), "--roster",
+                               folder.file("empty.csv"), "--out", (folder.path() / "y").string()});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_NE(empty.out.find("名单:0人"), std::string::npos) << empty.out;
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "y"));
 }
 
 // --out names a folder that does not exist yet: it is made with its parents. A file
