@@ -16,9 +16,11 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/main_window.h"
@@ -395,6 +397,38 @@ TEST_F(QtPlatformTest, TickCountAdvancesInMilliseconds) {
   const uint32_t elapsed = platform_.tickCount() - first;  // wraps like the system's count
   EXPECT_GE(elapsed, 80u);
   EXPECT_LT(elapsed, 5000u);
+}
+
+}  // namespace
+}  // namespace drill
+
+namespace drill {
+namespace {
+
+TEST_F(QtPlatformTest, TasksFromAnotherThreadRunOnTheWindowsThreadInOrder) {
+  std::vector<int> ran;
+  std::vector<bool> onWindowThread;
+  std::thread server([this, &ran, &onWindowThread] {
+    for (int i = 0; i < 3; ++i) {
+      platform_.runOnWindowThread([&ran, &onWindowThread, i] {
+        ran.push_back(i);
+        onWindowThread.push_back(QThread::currentThread() == qApp->thread());
+      });
+    }
+  });
+  server.join();
+  EXPECT_TRUE(ran.empty()) << "nothing runs before the event loop does";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(onWindowThread, (std::vector<bool>{true, true, true}));
+}
+
+TEST_F(QtPlatformTest, ButtonTextIsReplacedByFormName) {
+  auto* button = window_.findChild<QPushButton*>(QStringLiteral("课堂练习"));
+  ASSERT_NE(button, nullptr);
+  platform_.setButtonText("课堂练习", gbkText("结束练习"));
+  EXPECT_EQ(button->text(), QStringLiteral("结束练习"));
+  platform_.setButtonText("no such button", "x");  // nothing happens
 }
 
 }  // namespace
