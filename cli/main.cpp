@@ -290,14 +290,16 @@ int runGenerate(const GenerateRequest& request, const SettingOptions& options) {
     return kFound;
   }
   if (print && sheets.count() > 0) {
-    const FileResult<FileName> written = writeRunPrint(bank->bank, settings, folder, sheets);
+    const FileResult<std::optional<FileName>> written =
+        writeRunPrint(bank->bank, settings, folder, sheets);
     if (!written) {
       sayFileError(texts::cannotWritePrint,
                    folder.child(FileName::fromText(concatText(texts::printFileStem, ".html"))),
                    written.error());
       return kFound;
     }
-    say(std::cout, concatText(texts::printFileWritten, written.value().toText()));
+    say(std::cout, written.value() ? concatText(texts::printFileWritten, written.value()->toText())
+                                   : Text(texts::printTooLong));
   }
   return report.anyLineLeftOut() || !bank->conversion.skipped.empty() ? kFound : 0;
 }

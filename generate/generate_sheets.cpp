@@ -32,7 +32,8 @@ void generateSheets(Platform& platform, PickedFolder& folder, GenerationState& s
       sheets.count() < 1) {
     return;
   }
-  const FileResult<FileName> print = writeRunPrint(state.bank, settings, folder.folder(), sheets);
+  const FileResult<std::optional<FileName>> print =
+      writeRunPrint(state.bank, settings, folder.folder(), sheets);
   if (!print) {
     platform.messageBox(
         fileFailureMessage(
@@ -42,7 +43,13 @@ void generateSheets(Platform& platform, PickedFolder& folder, GenerationState& s
         texts::writeFailedTitle, MessageIcon::Error, MessageButtons::Ok, Modality::System);
     return;
   }
-  state.printFile = print.value();
+  if (!print.value()) {
+    // 打印 must not open the print file of an earlier run as if it were this one's.
+    state.printFile = FileName();
+    platform.setControlText(Control::样本编辑框, texts::printTooLong);
+    return;
+  }
+  state.printFile = *print.value();
   platform.setControlText(Control::样本编辑框,
                           concatText(texts::printFileWritten, state.printFile.toText()));
 }

@@ -98,8 +98,8 @@ RunEnd writeSheetRun(const TextFile& bank, const Settings& settings, RandomSourc
                        listener);
 }
 
-FileResult<FileName> writeRunPrint(const TextFile& bank, const Settings& settings,
-                                   const FileName& folder, const RunSheets& sheets) {
+FileResult<std::optional<FileName>> writeRunPrint(const TextFile& bank, const Settings& settings,
+                                                  const FileName& folder, const RunSheets& sheets) {
   std::vector<PrintSheetFile> files;
   for (int32_t number = 1; number <= sheets.count(); ++number) {
     const Pupil* pupil = sheets.pupil(number);

@@ -106,9 +106,9 @@ RunEnd writeSheetRun(const TextFile& bank, const Settings& settings, RandomSourc
                      const FileName& folder, SheetRunListener& listener);
 
 // After a run that ended Done: its print version (print/print_file.h) in `folder`, made
-// from the sheets as written there, with the bank as the key. Gives the file's name, or
-// why it was not written.
-FileResult<FileName> writeRunPrint(const TextFile& bank, const Settings& settings,
-                                   const FileName& folder, const RunSheets& sheets);
+// from the sheets as written there, with the bank as the key. Gives the file's name,
+// nullopt for a run too long to print, or why it was not written.
+FileResult<std::optional<FileName>> writeRunPrint(const TextFile& bank, const Settings& settings,
+                                                  const FileName& folder, const RunSheets& sheets);
 
 }  // namespace drill

@@ -8,8 +8,19 @@
 
 namespace drill {
 
-FileResult<FileName> writePrintFile(const FileName& folder, std::span<const PrintSheetFile> sheets,
-                                    std::string_view keyText, const Settings& settings) {
+FileResult<std::optional<FileName>> writePrintFile(const FileName& folder,
+                                                   std::span<const PrintSheetFile> sheets,
+                                                   std::string_view keyText,
+                                                   const Settings& settings,
+                                                   uint64_t printableBytes) {
+  // Sizes first, so that a run too long to print costs no read of its sheets.
+  uint64_t total = 0;
+  for (const PrintSheetFile& sheet : sheets) {
+    const FileResult<FileStamp> stamp = fileStamp(sheet.path);
+    if (!stamp) return stamp.error();
+    total += stamp.value().size;
+    if (total > printableBytes) return std::optional<FileName>();
+  }
   std::vector<TextFile> texts;
   texts.reserve(sheets.size());
   for (const PrintSheetFile& sheet : sheets) {
@@ -21,8 +32,10 @@ FileResult<FileName> writePrintFile(const FileName& folder, std::span<const Prin
   for (size_t i = 0; i < sheets.size(); ++i) {
     versions.push_back({sheets[i].version, sheets[i].name, sheets[i].number, texts[i].text()});
   }
-  return writeUnderFreeName(folder, texts::printFileStem, ".html",
-                            printHtml(versions, keyText, settings));
+  FileResult<FileName> written = writeUnderFreeName(folder, texts::printFileStem, ".html",
+                                                    printHtml(versions, keyText, settings));
+  if (!written) return written.error();
+  return std::optional<FileName>(std::move(written.value()));
 }
 
 }  // namespace drill

@@ -10,6 +10,7 @@
 #include "generate/generation_handlers.h"
 #include "generate/sheet_run.h"
 #include "generate/window_run_report.h"
+#include "print/print_file.h"
 #include "roster/roster_handler.h"
 #include "support/handler_files.h"
 
@@ -67,12 +68,12 @@ TEST(PupilRun, PrintFileBesideTheSheetsNeverReplacesAnEarlierOne) {
   FakePlatform platform;
   const RunSheets sheets = RunSheets::forPupils(classList());
   ASSERT_EQ(runFor(platform, folder, sheets), RunEnd::Done);
-  const FileResult<FileName> first = writeRunPrint(kBank, Settings(), folderOf(folder), sheets);
-  const FileResult<FileName> second = writeRunPrint(kBank, Settings(), folderOf(folder), sheets);
-  ASSERT_TRUE(first && second);
-  EXPECT_EQ(first.value().leaf().native(), "打乱的习题-打印.html");
-  EXPECT_EQ(second.value().leaf().native(), "打乱的习题-打印-2.html");
-  const std::string html = readBytes(first.value().native());
+  const auto first = writeRunPrint(kBank, Settings(), folderOf(folder), sheets);
+  const auto second = writeRunPrint(kBank, Settings(), folderOf(folder), sheets);
+  ASSERT_TRUE(first && second && first.value() && second.value());
+  EXPECT_EQ(first.value()->leaf().native(), "打乱的习题-打印.html");
+  EXPECT_EQ(second.value()->leaf().native(), "打乱的习题-打印-2.html");
+  const std::string html = readBytes(first.value()->native());
   for (const std::string_view part :
        {"姓名<span class=\"line\">张三</span>", "学号<span class=\"line\">3</span>", "版本 3-张三",
         "<tr><th>王五</th>"}) {
@@ -84,11 +85,36 @@ TEST(PupilRun, PrintFileBesideTheSheetsNeverReplacesAnEarlierOne) {
 // A sheet that is gone when the print file is made is told, and nothing is written.
 TEST(PupilRun, PrintFileOfMissingSheetsIsNotWritten) {
   TempFolder folder;
-  const FileResult<FileName> print =
-      writeRunPrint(kBank, Settings(), folderOf(folder), RunSheets::numbered(2));
+  const auto print = writeRunPrint(kBank, Settings(), folderOf(folder), RunSheets::numbered(2));
   ASSERT_FALSE(print);
   EXPECT_EQ(print.error(), std::errc::no_such_file_or_directory);
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+// A run too long to print gets no print file, and nothing of it is read or written.
+TEST(PupilRun, RunTooLongToPrintGetsNoPrintFile) {
+  TempFolder folder;
+  FakePlatform platform;
+  ASSERT_EQ(runFor(platform, folder, RunSheets::numbered(2)), RunEnd::Done);
+  std::vector<PrintSheetFile> files;
+  uint64_t bytes = 0;
+  for (const char* name : {"打乱的习题[1].txt", "打乱的习题[2].txt"}) {
+    const FileName path = folderOf(folder).child(FileName::fromText(gbk(name)));
+    bytes += std::filesystem::file_size(path.native());
+    files.push_back({path, Text(), Text(), Text()});
+  }
+  struct Case {
+    uint64_t printable;
+    bool written;
+  } cases[] = {{bytes, true}, {bytes - 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printable);
+    const auto print =
+        writePrintFile(folderOf(folder), files, kBank.text(), Settings(), c.printable);
+    ASSERT_TRUE(print);
+    EXPECT_EQ(print.value().has_value(), c.written);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3);
 }
 
 TEST(PupilRun, WindowClicksFromListToPrintFile) {
