@@ -34,6 +34,28 @@ bool endsWide(std::string_view text) {
   return leads % 2 == 1;  // an ASCII-valued trail byte ("丅" is 81 42)
 }
 
+// Whether a walk by characters from the start of `text` ends at its end: the run of
+// bytes >= 0x80 there pairs up, else its last byte leads a character into what follows.
+bool endsOnCharacter(std::string_view text) {
+  size_t run = 0;
+  while (run < text.size() && static_cast<unsigned char>(text[text.size() - 1 - run]) >= 0x80) {
+    ++run;
+  }
+  return run % 2 == 0;
+}
+
+// Whether `fields` joined by `separator` surely split back into themselves: no field is
+// empty or holds the separator's first byte, so that the joins are the only places it
+// can match, and each join starts a character. False only means a full split must tell.
+bool splitsBackSurely(std::span<const std::string_view> fields, std::string_view separator) {
+  if (separator.empty()) return false;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i].empty() || fields[i].find(separator[0]) != std::string_view::npos) return false;
+    if (i + 1 < fields.size() && !endsOnCharacter(fields[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string_view trimmed(std::string_view text) {
@@ -124,20 +146,22 @@ const WordLists& wordLists() {
 std::optional<Answer> readAnswerValue(std::string_view value) {
   const std::string_view v = trimmed(value);
   if (v.empty()) return std::nullopt;
-  std::vector<int32_t> letters;
+  // Only the first letter and how many there are matter.
+  int32_t first = 0;
+  size_t letters = 0;
   bool lower = false;
   size_t pos = 0;
   while (pos < v.size()) {
     const Glyph g = glyphAt(v, pos);
     if (isUpperLetter(g.ascii) || isLowerLetter(g.ascii)) {
       lower = lower || isLowerLetter(g.ascii);
-      letters.push_back(isLowerLetter(g.ascii) ? g.ascii - 'a' : g.ascii - 'A');
+      if (letters++ == 0) first = isLowerLetter(g.ascii) ? g.ascii - 'a' : g.ascii - 'A';
       pos += g.size;
       continue;
     }
     // "A、C", "A,C": a list of letters goes on after the comma.
     const size_t comma = g.ascii == ',' ? 1 : isEnumerationComma(v, pos) ? g.size : 0;
-    if (!letters.empty() && comma > 0 && pos + g.size < v.size() &&
+    if (letters > 0 && comma > 0 && pos + g.size < v.size() &&
         isUpperLetter(glyphAt(v, pos + g.size).ascii)) {
       pos += g.size;
       continue;
@@ -147,8 +171,8 @@ std::optional<Answer> readAnswerValue(std::string_view value) {
   // Letters end where the value ends or at anything but an ASCII letter or digit: "B",
   // "B．北京", "AC"; "Beijing" and "A1" are texts.
   const bool lettersEnd = pos == v.size() || !isAsciiWordChar(glyphAt(v, pos).ascii);
-  if (!letters.empty() && lettersEnd) {
-    if (letters.size() == 1) return Answer{Answer::Kind::Letter, letters[0], {}};
+  if (letters > 0 && lettersEnd) {
+    if (letters == 1) return Answer{Answer::Kind::Letter, first, {}};
     if (!lower) return Answer{Answer::Kind::Letters, 0, {}};
   }
   return Answer{Answer::Kind::Text, 0, Text(v)};
@@ -296,9 +320,13 @@ void takeDrafts(std::span<Draft> drafts, const Settings& settings, ConvertedBank
     // The line must split back into exactly these fields, under the window's separator:
     // a field holding it, or ending in its first bytes, would move the answers.
     const std::string_view line = std::string_view(bank.lines).substr(start);
-    pieces.resize(fields.size() + 1);
-    pieces.resize(splitTextInto(line, separator, pieces));
-    if (pieces != fields || line.find('\r') != std::string_view::npos ||
+    bool splitsBack = splitsBackSurely(fields, separator);
+    if (!splitsBack) {
+      pieces.resize(fields.size() + 1);
+      pieces.resize(splitTextInto(line, separator, pieces));
+      splitsBack = pieces == fields;
+    }
+    if (!splitsBack || line.find('\r') != std::string_view::npos ||
         line.find('\n') != std::string_view::npos) {
       bank.lines.resize(start);
       skip(SkipReason::HoldsSeparator);
