@@ -2,6 +2,7 @@
 #include "convert/reading.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -101,7 +102,8 @@ bool mayHoldCapital(std::string_view text) {
   };
   // Eight bytes at a time, looking only at the words with a byte from 0x41 to 0x5A
   // (below 0x80, so its top bit is clear and adding 0x3F carries into it only from 0x41
-  // on, adding 0x25 only from 0x5B on) or a byte equal to A3 (a zero after the XOR).
+  // on, adding 0x25 only from 0x5B on) or a byte equal to A3 (a zero after the XOR),
+  // and then only at the flagged bytes (a borrow may flag a byte after an A3 as well).
   constexpr uint64_t kOnes = 0x0101010101010101, kTops = 0x8080808080808080;
   auto flagged = [](uint64_t word) {
     const uint64_t low = word & ~kTops;
@@ -113,9 +115,9 @@ bool mayHoldCapital(std::string_view text) {
   for (; i + 8 <= text.size(); i += 8) {
     uint64_t word = 0;
     std::memcpy(&word, text.data() + i, 8);
-    if (flagged(word) == 0) continue;
-    for (size_t j = i; j < i + 8; ++j) {
-      if (holds(j)) return true;
+    for (uint64_t bits = flagged(word); bits != 0; bits &= bits - 1) {
+      const auto byte = static_cast<size_t>(std::countr_zero(bits) / 8);
+      if (holds(i + (std::endian::native == std::endian::little ? byte : 7 - byte))) return true;
     }
   }
   for (; i < text.size(); ++i) {
@@ -214,12 +216,22 @@ size_t findOptionMarker(std::string_view text, int32_t letter) {
   const char sought = static_cast<char>('A' + letter);
   // Every marker holds its letter, in ASCII or in full width.
   const char wide[] = {'\xA3', static_cast<char>(sought + 0x80)};
-  if (text.find(sought) == std::string_view::npos &&
-      text.find(std::string_view(wide, 2)) == std::string_view::npos) {
-    return std::string_view::npos;
-  }
+  const size_t letterAt = std::min(text.find(sought), text.find(std::string_view(wide, 2)));
+  if (letterAt == std::string_view::npos) return std::string_view::npos;
+  // No marker starts more than two bytes before its letter ("（A"), so the walk starts
+  // after the last byte below 0x80 before that: such a byte always ends a character.
+  // The character before the walk is that byte, or the pair it ends when the run of
+  // bytes >= 0x80 before it is odd.
+  auto high = [&](size_t at) { return static_cast<unsigned char>(text[at]) >= 0x80; };
+  size_t start = letterAt >= 2 ? letterAt - 2 : 0;
+  while (start > 0 && high(start - 1)) --start;
   Glyph previous;
-  for (size_t pos = 0; pos < text.size();) {
+  if (start > 0) {
+    size_t run = 0;
+    while (run + 1 < start && high(start - 2 - run)) ++run;
+    previous = run % 2 == 0 ? glyphAt(text, start - 1) : glyphAt(text, start - 2);
+  }
+  for (size_t pos = start; pos < text.size();) {
     const Glyph g = glyphAt(text, pos);
     // After a blank any marker; right after a Chinese character only one that cannot be
     // part of the text: "维生素B、C" is one option, "北京B．上海" two.
