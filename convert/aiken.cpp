@@ -37,8 +37,8 @@ std::vector<Draft> readAiken(std::span<const std::string_view> lines) {
     if (open) {
       Draft& draft = drafts.back();
       const auto next = static_cast<int32_t>(draft.options.size());
-      if (optionMarkerAt(line, 0, next)) {
-        readOptionLine(line, next, draft.options);
+      if (const std::optional<size_t> optionText = optionMarkerAt(line, 0, next)) {
+        readOptionLine(line, *optionText, next, draft.options);
         continue;
       }
       if (draft.options.empty()) {

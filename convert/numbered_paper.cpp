@@ -279,7 +279,7 @@ bool startsQuestionWithOptions(std::span<const std::string_view> lines, size_t i
   const std::string_view line = trimmed(lines[i]);
   const std::optional<NumberMark> mark = questionNumberAt(line);
   if (!mark) return false;
-  if (findOptionMarker(line.substr(mark->textStart), 0) != std::string_view::npos) return true;
+  if (findOptionMarker(line.substr(mark->textStart), 0)) return true;
   constexpr size_t kLookAhead = 6;
   for (size_t j = i + 1; j < lines.size() && j <= i + kLookAhead; ++j) {
     const std::string_view next = trimmed(lines[j]);
@@ -381,15 +381,14 @@ std::vector<Draft> readNumberedPaper(std::span<const std::string_view> lines, Co
         lastNumber = mark->number;
       }
       const std::string_view text = line.substr(mark->textStart);
-      const size_t options = findOptionMarker(text, 0);
-      if (options != std::string_view::npos) {
-        draft.question = Text(trimmed(text.substr(0, options)));
-        readOptionLine(text.substr(options), 0, draft.options);
+      const std::optional<OptionMarker> options = findOptionMarker(text, 0);
+      if (options) {
+        draft.question = Text(trimmed(text.substr(0, options->at)));
+        readOptionLine(text, options->text, 0, draft.options);
       }
       // "冰是（A）" ends in the answer's bracket, which looks like an option marker with
       // nothing after it: that is no option, and the bracket stays in the question.
-      if (options == std::string_view::npos ||
-          (draft.options.size() == 1 && draft.options.front().empty())) {
+      if (!options || (draft.options.size() == 1 && draft.options.front().empty())) {
         draft.question = Text(text);
         draft.options.clear();
       }
@@ -400,8 +399,9 @@ std::vector<Draft> readNumberedPaper(std::span<const std::string_view> lines, Co
     if (!current || inExplanation) continue;  // a title, or an explanation's next lines
     Draft& draft = drafts[*current];
     const auto next = static_cast<int32_t>(draft.options.size());
-    if (optionMarkerAt(line, 0, next) && (!afterAnswer || next == 0)) {
-      readOptionLine(line, next, draft.options);
+    const std::optional<size_t> optionText = optionMarkerAt(line, 0, next);
+    if (optionText && (!afterAnswer || next == 0)) {
+      readOptionLine(line, *optionText, next, draft.options);
     } else if (!afterAnswer) {
       appendLine(draft.options.empty() ? draft.question : draft.options.back(), line);
     }

@@ -211,13 +211,13 @@ std::optional<size_t> optionMarkerAt(std::string_view line, size_t pos, int32_t 
   return skipBlanks(line, after + close.size);
 }
 
-size_t findOptionMarker(std::string_view text, int32_t letter) {
-  if (letter < 0 || letter >= 26) return std::string_view::npos;
+std::optional<OptionMarker> findOptionMarker(std::string_view text, int32_t letter) {
+  if (letter < 0 || letter >= 26) return std::nullopt;
   const char sought = static_cast<char>('A' + letter);
   // Every marker holds its letter, in ASCII or in full width.
   const char wide[] = {'\xA3', static_cast<char>(sought + 0x80)};
   const size_t letterAt = std::min(text.find(sought), text.find(std::string_view(wide, 2)));
-  if (letterAt == std::string_view::npos) return std::string_view::npos;
+  if (letterAt == std::string_view::npos) return std::nullopt;
   // No marker starts more than two bytes before its letter ("（A"), so the walk starts
   // after the last byte below 0x80 before that: such a byte always ends a character.
   // The character before the walk is that byte, or the pair it ends when the run of
@@ -237,29 +237,28 @@ size_t findOptionMarker(std::string_view text, int32_t letter) {
     // part of the text: "维生素B、C" is one option, "北京B．上海" two.
     if ((g.ascii == sought || g.ascii == '(') &&
         (isBlank(previous.ascii) || (previous.size > 0 && previous.ascii == 0))) {
-      if (optionMarkerAt(text, pos, letter) &&
-          (isBlank(previous.ascii) || !isEnumerationComma(text, pos + g.size))) {
-        return pos;
+      const std::optional<size_t> optionText = optionMarkerAt(text, pos, letter);
+      if (optionText && (isBlank(previous.ascii) || !isEnumerationComma(text, pos + g.size))) {
+        return OptionMarker{pos, *optionText};
       }
     }
     previous = g;
     pos += g.size;
   }
-  return std::string_view::npos;
+  return std::nullopt;
 }
 
-void readOptionLine(std::string_view line, int32_t firstLetter, std::vector<Text>& options) {
-  const std::optional<size_t> first = optionMarkerAt(line, 0, firstLetter);
-  if (!first) return;
-  std::string_view rest = line.substr(*first);
+void readOptionLine(std::string_view line, size_t textStart, int32_t firstLetter,
+                    std::vector<Text>& options) {
+  std::string_view rest = line.substr(textStart);
   for (int32_t letter = firstLetter + 1;; ++letter) {
-    const size_t next = findOptionMarker(rest, letter);
-    if (next == std::string_view::npos) {
+    const std::optional<OptionMarker> next = findOptionMarker(rest, letter);
+    if (!next) {
       options.emplace_back(trimmed(rest));
       return;
     }
-    options.emplace_back(trimmed(rest.substr(0, next)));
-    rest = rest.substr(*optionMarkerAt(rest, next, letter));
+    options.emplace_back(trimmed(rest.substr(0, next->at)));
+    rest = rest.substr(next->text);
   }
 }
 

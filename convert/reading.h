@@ -97,14 +97,22 @@ void takeDrafts(std::span<Draft> drafts, const Settings& settings, ConvertedBank
 // (0 for "A") at `pos`: the position of the option's text (after blanks), or nullopt.
 std::optional<size_t> optionMarkerAt(std::string_view line, size_t pos, int32_t letter);
 
-// Cuts a line that starts with the marker of `firstLetter` into the options it holds
-// (several when the next letters' markers follow a blank or a Chinese character) and
-// appends them to `options`.
-void readOptionLine(std::string_view line, int32_t firstLetter, std::vector<Text>& options);
+// Cuts a line whose marker of `firstLetter` ends at `textStart` (as optionMarkerAt gives
+// it) into the options it holds (several when the next letters' markers follow a blank
+// or a Chinese character) and appends them to `options`.
+void readOptionLine(std::string_view line, size_t textStart, int32_t firstLetter,
+                    std::vector<Text>& options);
+
+// An option marker found inside a text: where it stands and where its option's text
+// starts.
+struct OptionMarker {
+  size_t at = 0;
+  size_t text = 0;
+};
 
 // Where the marker of the option `letter` first stands inside `text` after a blank or a
-// Chinese character, or npos.
-size_t findOptionMarker(std::string_view text, int32_t letter);
+// Chinese character, or nullopt.
+std::optional<OptionMarker> findOptionMarker(std::string_view text, int32_t letter);
 
 // The readers: each gives the drafts it read and records what it found by line (numbers
 // missing, blocks that do not fit) into `bank`. Empty when the format is not there.
