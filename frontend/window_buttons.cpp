@@ -3,6 +3,7 @@
 
 #include "check/marking_handler.h"
 #include "core/about.h"
+#include "core/memory_hint.h"
 #include "core/window_layout.h"
 #include "report/class_documents.h"
 #include "roster/roster_handler.h"
@@ -29,13 +30,15 @@ std::vector<ButtonAction> buttonActions(Platform& platform, WindowState& state,
         markSheet(platform, state.folder, classDocuments, state.generation.pupils);
       };
     }
-    if (button == kClassButton) {
-      return [&state] { state.classroom.click(state.generation.bank, state.folder, {}); };
-    }
     if (button == "导入名单") {
       return [&platform, &state] { importRoster(platform, state.folder, state.generation.pupils); };
     }
     if (button == "打印") return [&platform, &state] { openPrintFile(platform, state.generation); };
+    if (button == kClassButton) {
+      return [&state] {
+        state.classroom.click(state.generation.bank, state.folder, state.generation.pupils);
+      };
+    }
     if (button == "说明") {
       return [&platform, about] { showAbout(platform, about.contact, about.worksUrl); };
     }
@@ -43,8 +46,17 @@ std::vector<ButtonAction> buttonActions(Platform& platform, WindowState& state,
   };
   std::vector<ButtonAction> actions;
   for (const WindowControl& entry : windowControls()) {
-    if (entry.kind == ControlKind::Button)
-      actions.push_back({entry.formName, handlerOf(entry.formName)});
+    if (entry.kind != ControlKind::Button) continue;
+    std::function<void()> handler = handlerOf(entry.formName);
+    if (handler) {
+      // What a click freed goes back to the system at once, so that an idle window
+      // does not keep the peak of its last large import or marking.
+      handler = [inner = std::move(handler)] {
+        inner();
+        releaseFreedMemory();
+      };
+    }
+    actions.push_back({entry.formName, std::move(handler)});
   }
   return actions;
 }
