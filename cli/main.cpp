@@ -563,7 +563,15 @@ int run(int argc, char** argv) {
     if (convertPath.empty()) return missing("IN");
     return runConvert(convertPath, convertOut, options);
   }
-  if (serve->parsed()) return runServe(serveOptions, options.settings());
+  if (serve->parsed()) {
+    std::vector<Pupil> roster;
+    if (serveOptions.rosterPath) {
+      std::optional<std::vector<Pupil>> pupils = readClassList(*serveOptions.rosterPath);
+      if (!pupils) return 1;
+      roster = std::move(*pupils);
+    }
+    return runServe(serveOptions, options.settings(), std::move(roster));
+  }
   sayUsage(texts::cliNoCommand);
   return kUsage;
 }

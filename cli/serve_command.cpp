@@ -23,6 +23,7 @@
 #include "live/class_address.h"
 #include "live/class_server.h"
 #include "live/live_class.h"
+#include "report/class_documents.h"
 
 namespace drill {
 namespace {
@@ -76,13 +77,14 @@ CLI::App* addServeCommand(CLI::App& app, ServeOptions& options) {
   serve->add_option("--out", options.outFolder, "写入习题和汇总的文件夹, 没有时建立")
       ->capture_default_str();
   serve->add_option("--seed", options.seed, "随机种子");
+  serve->add_option("--roster", options.rosterPath, "班级名单: 学生从名单中选自己的名字");
   serve->add_option("--listen", options.listen, "只在这个IPv4地址上接受学生, 例如 127.0.0.1")
       ->capture_default_str();
   serve->allow_extras();
   return serve;
 }
 
-int runServe(const ServeOptions& options, Settings settings) {
+int runServe(const ServeOptions& options, Settings settings, std::vector<Pupil> roster) {
   auto usage = [](std::string_view inner) {
     sayLine(std::cerr, inner);
     sayLine(std::cerr, texts::cliSeeHelp);
@@ -134,6 +136,7 @@ int runServe(const ServeOptions& options, Settings settings) {
   setup.bank = std::make_shared<const TextFile>(std::move(read.value().bank));
   setup.settings = settings;
   setup.folder = folder;
+  setup.roster = roster;
   // A held seed makes the same sheets in the same order of entering, as generate does.
   setup.clock = seed ? RandomSource::Clock([tick] { return tick; })
                      : RandomSource::Clock([] { return tickCount(); });
@@ -178,10 +181,10 @@ int runServe(const ServeOptions& options, Settings settings) {
     sayLine(std::cout, concatText(result.path.toText(), " ", scoreText(result.marks)));
   }
   const WrittenSummary summary =
-      writeClassSummary(folder, classStatistics(results), results, live.bank(), localTimeNow());
-  for (const FileName& written : {summary.pupils, summary.questions, summary.retry}) {
-    if (!written.empty())
-      sayLine(std::cout, concatText(texts::cliSummaryWritten, written.toText()));
+      writeClassSummary(folder, classStatistics(results), results, live.bank(), localTimeNow(),
+                        classDocuments, bankName, roster);
+  for (const FileName& written : writtenFiles(summary)) {
+    sayLine(std::cout, concatText(texts::cliSummaryWritten, written.toText()));
   }
   for (const auto& [file, error] : summary.failures) {
     sayLine(std::cerr, concatText(texts::cannotWriteSummary, file.toText(), " ", texts::reason,

@@ -5,7 +5,9 @@
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/pupil_file_name.h"
 #include "core/settings.h"
 
 namespace drill {
@@ -17,14 +19,17 @@ struct ServeOptions {
   std::string listen = "0.0.0.0";  // every IPv4 address of the machine
   std::string outFolder = ".";
   std::optional<std::string> seed;
+  std::optional<std::string> rosterPath;  // the class list whose names pupils pick from
 };
 
 // Adds the subcommand and its own options (the settings options are added by the caller).
 CLI::App* addServeCommand(CLI::App& app, ServeOptions& options);
 
-// Runs the class until a signal ends it, then writes the class summaries into the
-// folder. Exit status: 0 after a class, 1 when the bank cannot be read, no port can be
-// had or something could not be written, 2 for a usage error (told on standard error).
-int runServe(const ServeOptions& options, Settings settings);
+// Runs the class until a signal ends it, then writes the class summaries, the class
+// report and the workbook into the folder; pupils pick their names from `roster` when
+// it is not empty, and the per-pupil summary follows it. Exit status: 0 after a class, 1
+// when the bank cannot be read, no port can be had or something could not be written, 2
+// for a usage error (told on standard error).
+int runServe(const ServeOptions& options, Settings settings, std::vector<Pupil> roster = {});
 
 }  // namespace drill

@@ -129,7 +129,8 @@ void WindowClass::end() {
     return;
   }
   PickedFolder folder(running->folder);
-  finishClass(platform_, folder, running->live->bank(), FileName(), results, makeDocuments_);
+  finishClass(platform_, folder, running->live->bank(), FileName(), results, makeDocuments_,
+              running->live->setup().roster);
 }
 
 }  // namespace drill
