@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -411,6 +413,50 @@ TEST(MayHoldCapital, AgreesWithAByteWalkForEveryByte) {
   }
   EXPECT_FALSE(convert::mayHoldCapital(gbk("以上都对，？")));
   EXPECT_TRUE(convert::mayHoldCapital(gbk("以上都对，Ａ")));
+}
+
+// The search for an option's marker starts its walk near the letter's first byte; it must
+// find what a walk by characters from the start finds, whatever the bytes before it: lead
+// bytes that take a blank, ":" or the letter as their trail, full-width letters and
+// brackets, runs of high bytes of either length.
+TEST(FindOptionMarker, FindsWhatAWalkFromTheStartFinds) {
+  auto plain = [](std::string_view text, int32_t letter) -> std::optional<size_t> {
+    const char sought = static_cast<char>('A' + letter);
+    convert::Glyph previous;
+    for (size_t pos = 0; pos < text.size();) {
+      const convert::Glyph g = convert::glyphAt(text, pos);
+      const bool afterBlank = previous.ascii == ' ' || previous.ascii == '\t';
+      const bool afterWide = previous.size > 0 && previous.ascii == 0;
+      if ((g.ascii == sought || g.ascii == '(') && (afterBlank || afterWide) &&
+          convert::optionMarkerAt(text, pos, letter) &&
+          (afterBlank || !text.substr(pos + g.size).starts_with(texts::convertEnumerationComma))) {
+        return pos;
+      }
+      previous = g;
+      pos += g.size;
+    }
+    return std::nullopt;
+  };
+  const std::string pieces[] = {"\xB0", "\xB0\xA1", " ",        ":",        "B",        "(",
+                                ".",    ")",        "\xA3\xC2", "\xA3\xA8", "\xA3\xA9", gbk("、")};
+  constexpr size_t kPieces = std::size(pieces);
+  size_t found = 0;
+  for (size_t code = 0; code < kPieces * kPieces * kPieces * kPieces * kPieces; ++code) {
+    std::string text;  // five pieces, the code's digits in base kPieces
+    for (size_t rest = code, n = 0; n < 5; ++n, rest /= kPieces) text += pieces[rest % kPieces];
+    text += " x";
+    for (const int32_t letter : {0, 1}) {
+      const std::optional<size_t> expected = plain(text, letter);
+      const std::optional<convert::OptionMarker> marker = convert::findOptionMarker(text, letter);
+      SCOPED_TRACE(::testing::PrintToString(text) + " " + std::to_string(letter));
+      ASSERT_EQ(marker.has_value(), expected.has_value());
+      if (!marker) continue;
+      ++found;
+      ASSERT_EQ(marker->at, *expected);
+      ASSERT_EQ(marker->text, convert::optionMarkerAt(text, *expected, letter));
+    }
+  }
+  EXPECT_GT(found, 1000u);  // the pieces make many markers, not only texts without one
 }
 
 // The converter's trim walks only the ends, and must cut exactly where core's walk does:
