@@ -186,6 +186,14 @@ int runServe(const ServeOptions& options, Settings settings, std::vector<Pupil> 
   for (const FileName& written : writtenFiles(summary)) {
     sayLine(std::cout, concatText(texts::cliSummaryWritten, written.toText()));
   }
+  const FileResult<std::optional<FileName>> print = live.writePrintFile();
+  if (!print) {
+    sayLine(std::cerr, concatText(texts::cannotWritePrint, folder.toText(), " ", texts::reason,
+                                  errorText(print.error())));
+    status = 1;
+  } else if (print.value()) {
+    sayLine(std::cout, concatText(texts::printFileWritten, print.value()->toText()));
+  }
   for (const auto& [file, error] : summary.failures) {
     sayLine(std::cerr, concatText(texts::cannotWriteSummary, file.toText(), " ", texts::reason,
                                   errorText(error)));

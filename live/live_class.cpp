@@ -10,6 +10,7 @@
 #include "core/texts.h"
 #include "generate/pupil_work.h"
 #include "live/secure_random.h"
+#include "print/print_file.h"
 
 namespace drill {
 namespace {
@@ -158,6 +159,7 @@ LiveClass::Entry LiveClass::enter(std::string_view nameUtf8, std::string_view nu
   pupil->number = *number;
   pupil->path = path;
   pupil->fileKey = fileKey;
+  pupil->filePiece = filePiece;
   pupil->sheet =
       std::make_shared<const PupilSheet>(drawPupilSheet(*setup_.bank, setup_.settings, random_));
   pupil->sheetId = secureRandomHex(kTokenBytes);
@@ -258,6 +260,27 @@ std::vector<SheetResult> LiveClass::end() {
   });
   lock.unlock();
   return handedIn();
+}
+
+FileResult<std::optional<FileName>> LiveClass::writePrintFile() const {
+  std::vector<TextFile> texts;
+  std::vector<const Entrant*> pupils;
+  {
+    std::lock_guard lock(mutex_);
+    pupils = handedIn_;
+  }
+  if (pupils.empty()) return std::optional<FileName>();
+  // Handed-in entrants never change again, and their sheets are shared and read-only.
+  texts.reserve(pupils.size());
+  for (const Entrant* pupil : pupils) {
+    texts.push_back(TextFile::fromBytes(pupil->sheet->bytes, LineViews::Skipped));
+  }
+  std::vector<PrintVersion> versions;
+  for (size_t i = 0; i < pupils.size(); ++i) {
+    versions.push_back({pupils[i]->filePiece, pupils[i]->name, pupils[i]->number, texts[i].text()});
+  }
+  return writePrintVersions(setup_.folder, versions, setup_.bank->text(),
+                            pupils.front()->sheet->settings);
 }
 
 std::vector<SheetResult> LiveClass::handedIn() const {

@@ -109,6 +109,12 @@ class LiveClass {
   HandIn handIn(std::string_view browser, std::string_view sheetId,
                 std::span<const std::pair<std::string, std::string>> fields);
 
+  // The print version of the sheets handed in so far, as they were drawn (unanswered),
+  // with the answer key, beside them (print/print_file.h, writePrintVersions): a paper
+  // record of the class. nullopt when nothing was handed in or the sheets are too long
+  // to print.
+  FileResult<std::optional<FileName>> writePrintFile() const;
+
   ClassCounts counts() const;
   // Every pupil in the order they entered, with the score once handed in.
   std::vector<std::pair<Text, Text>> scores() const;
@@ -141,6 +147,7 @@ class LiveClass {
     Text name, number;
     FileName path;
     Text fileKey;
+    Text filePiece;  // what the sheet's file name holds in brackets
     std::shared_ptr<const PupilSheet> sheet;
     std::string sheetId;
     std::shared_ptr<const SheetResult> result;

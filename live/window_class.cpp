@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "core/file_message.h"
 #include "core/number.h"
 #include "core/texts.h"
 #include "live/class_address.h"
@@ -131,6 +132,19 @@ void WindowClass::end() {
   PickedFolder folder(running->folder);
   finishClass(platform_, folder, running->live->bank(), FileName(), results, makeDocuments_,
               running->live->setup().roster);
+  // The sheets as drawn, with their key: a paper record of the class.
+  const FileResult<std::optional<FileName>> print = running->live->writePrintFile();
+  if (!print) {
+    platform_.messageBox(
+        fileFailureMessage(
+            texts::cannotWritePrint,
+            running->folder.child(FileName::fromText(concatText(texts::printFileStem, ".html"))),
+            print.error()),
+        texts::writeFailedTitle, MessageIcon::Error, MessageButtons::Ok, Modality::System);
+  } else if (print.value()) {
+    platform_.appendToEditBox(Control::样本编辑框,
+                              concatText("\r\n", texts::printFileWritten, print.value()->toText()));
+  }
 }
 
 }  // namespace drill

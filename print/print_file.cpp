@@ -32,6 +32,17 @@ FileResult<std::optional<FileName>> writePrintFile(const FileName& folder,
   for (size_t i = 0; i < sheets.size(); ++i) {
     versions.push_back({sheets[i].version, sheets[i].name, sheets[i].number, texts[i].text()});
   }
+  return writePrintVersions(folder, versions, keyText, settings, printableBytes);
+}
+
+FileResult<std::optional<FileName>> writePrintVersions(const FileName& folder,
+                                                       std::span<const PrintVersion> versions,
+                                                       std::string_view keyText,
+                                                       const Settings& settings,
+                                                       uint64_t printableBytes) {
+  uint64_t total = 0;
+  for (const PrintVersion& version : versions) total += version.sheetText.size();
+  if (total > printableBytes) return std::optional<FileName>();
   FileResult<FileName> written = writeUnderFreeName(folder, texts::printFileStem, ".html",
                                                     printHtml(versions, keyText, settings));
   if (!written) return written.error();

@@ -11,6 +11,7 @@
 #include "core/file_name.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "print/print_sheets.h"
 
 namespace drill {
 
@@ -33,6 +34,13 @@ inline constexpr uint64_t kPrintableSheetBytes = uint64_t{8} << 20;
 // the name written; nullopt, with nothing read or written, when the sheets' files hold
 // more than `printableBytes` together; or why not: the reason a sheet could not be read
 // or the file written.
+// The same for sheets held in memory (a live class's drawn sheets): writes
+// printHtml(versions, keyText, settings) under a free name; nullopt, with nothing
+// written, when their texts hold more than `printableBytes` together.
+FileResult<std::optional<FileName>> writePrintVersions(
+    const FileName& folder, std::span<const PrintVersion> versions, std::string_view keyText,
+    const Settings& settings, uint64_t printableBytes = kPrintableSheetBytes);
+
 FileResult<std::optional<FileName>> writePrintFile(const FileName& folder,
                                                    std::span<const PrintSheetFile> sheets,
                                                    std::string_view keyText,

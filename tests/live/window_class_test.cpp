@@ -82,6 +82,17 @@ TEST(WindowClass, StartsServesAndEndsAClass) {
   EXPECT_TRUE(std::filesystem::exists(platform.openedDocuments[0].native()));
   EXPECT_TRUE(
       std::filesystem::exists(folder.path() / std::filesystem::u8path("打乱的习题[小明].txt")));
+  // And the sheets as drawn, with their key, as a print file the output box names.
+  const std::filesystem::path print =
+      folder.path() / std::filesystem::u8path("打乱的习题-打印.html");
+  ASSERT_TRUE(std::filesystem::exists(print));
+  EXPECT_NE(platform.texts[Control::样本编辑框].find(gbk("打印版:")), Text::npos);
+  const std::string html = testing::readBytes(print.string());
+  EXPECT_NE(html.find("小明"), std::string::npos);
+  EXPECT_NE(html.find("3+4="), std::string::npos);
+  EXPECT_NE(html.find("<span class=\"blank\">"), std::string::npos);
+  EXPECT_FALSE(std::regex_search(html, std::regex("=\\([A-D]\\)")))
+      << "the sheets are printed unanswered";
   EXPECT_FALSE(pupil.Get("/"));
 }
 
