@@ -3,13 +3,14 @@
 
 #include "check/review_file.h"
 #include "core/codepage.h"
+#include "core/html_text.h"
 #include "core/number.h"
 #include "core/texts.h"
 
 namespace drill {
 namespace {
 
-std::string html(std::string_view inner) { return escapeHtml(innerToUtf8(inner)); }
+std::string html(std::string_view inner) { return htmlEscape(innerToUtf8(inner)); }
 
 // The frame every page shares: UTF-8, scaled for tablets, a large plain font.
 std::string pageFrame(std::string_view title, std::string_view body,
@@ -43,33 +44,6 @@ std::string messageLine(std::string_view message) {
 
 }  // namespace
 
-std::string escapeHtml(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (const char c : utf8) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 std::string namePage(std::span<const Text> roster, std::string_view message, std::string_view name,
                      std::string_view number) {
   std::string body = "<h1>" + html(texts::livePageTitle) + "</h1>\n" + messageLine(message);
@@ -101,7 +75,7 @@ std::string sheetPage(std::string_view pupil, const PupilSheet& sheet, std::stri
   body +=
       "<form method=\"post\" action=\"/hand-in\" accept-charset=\"utf-8\">\n"
       "<input type=\"hidden\" name=\"sheet\" value=\"" +
-      escapeHtml(sheetId) + "\">\n";
+      htmlEscape(sheetId) + "\">\n";
   for (size_t q = 0; q < sheet.questions.size(); ++q) {
     const SheetQuestion& question = sheet.questions[q];
     const std::string field = "q" + std::to_string(q + 1);
@@ -154,7 +128,7 @@ std::string teacherPage(std::span<const std::string> addresses, std::string_view
                         std::string_view reportPath) {
   std::string body = "<h1>" + html(status) + "</h1>\n<p>" + html(texts::liveAddresses) + "</p>\n";
   for (const std::string& address : addresses) {
-    body += "<p class=\"address\">" + escapeHtml(address) + "</p>\n";
+    body += "<p class=\"address\">" + htmlEscape(address) + "</p>\n";
   }
   body += qrSvg;
   body += "\n<table border=\"1\" cellpadding=\"4\">\n";
@@ -162,7 +136,7 @@ std::string teacherPage(std::span<const std::string> addresses, std::string_view
     body += "<tr><td>" + html(row.pupil) + "</td><td>" +
             html(row.score.empty() ? Text(texts::liveNotHandedIn) : row.score) + "</td></tr>\n";
   }
-  body += "</table>\n<p><a href=\"" + escapeHtml(reportPath) + "\">" +
+  body += "</table>\n<p><a href=\"" + htmlEscape(reportPath) + "\">" +
           html(texts::liveTeacherTitle) + "</a></p>\n";
   return pageFrame(texts::liveTeacherTitle, body,
                    "<meta http-equiv=\"refresh\" content=\"5\"><meta name=\"referrer\" "

@@ -14,10 +14,6 @@
 
 namespace drill {
 
-// `text` (UTF-8) with & < > " ' written as character references, so that it can stand
-// in an element or a quoted attribute. Example: escapeHtml("<b>") == "&lt;b&gt;".
-std::string escapeHtml(std::string_view utf8);
-
 // Page 1: 姓名 and 学号, posted to /enter. With a class list (inner form) the name is
 // picked from it. `message` (inner form) says why the last try was refused; `name` and
 // `number` (inner form) are put back into the boxes.

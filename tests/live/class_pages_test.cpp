@@ -6,6 +6,7 @@
 
 #include "check/mark_answers.h"
 #include "core/codepage.h"
+#include "core/html_text.h"
 #include "support/fake_platform.h"
 
 namespace drill {
@@ -13,10 +14,10 @@ namespace {
 
 using testing::gbk;
 
-TEST(ClassPages, EscapeHtmlWritesOnlyTheFiveSpecialCharactersAsReferences) {
+TEST(ClassPages, HtmlEscapeWritesOnlyTheFiveSpecialCharactersAsReferences) {
   for (int byte = 0; byte < 256; ++byte) {
     const char c = static_cast<char>(byte);
-    const std::string escaped = escapeHtml(std::string_view(&c, 1));
+    const std::string escaped = htmlEscape(std::string_view(&c, 1));
     switch (c) {
       case '&':
         EXPECT_EQ(escaped, "&amp;");
