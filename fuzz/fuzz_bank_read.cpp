@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "convert/bank_file.h"
 #include "core/encoding.h"
 #include "core/number.h"
 #include "core/text.h"
@@ -30,6 +31,7 @@
 #include "generate/bank_report.h"
 #include "generate/bank_report_rule.h"
 #include "generate/generation_handlers.h"
+#include "generate/import_report.h"
 #include "generate/make_sheet.h"
 #include "generate/sheet_format.h"
 #include "generate/sheet_rule.h"
@@ -195,12 +197,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PickedFolder folder(FileName::fromNative(fuzz::scratchFolder().string()));
   GenerationState state;
   importQuestionBank(platform, folder, state);
-  FUZZ_CHECK(linesOf(state.bank) == lines);
+  // A file in our line format is the bank as it stands; any other is converted once, and
+  // the output box shows the import report of what was converted.
+  const BankFile converted = bankFromFile(TextFile::fromBytes(Bytes(bytes)), Settings());
+  if (converted.conversion.format == BankFormat::Lines) FUZZ_CHECK(linesOf(state.bank) == lines);
+  FUZZ_CHECK(linesOf(state.bank) == linesOf(converted.bank));
   FUZZ_CHECK(platform.texts[Control::提示编辑框] == texts::fileRead);
   FUZZ_CHECK(platform.texts[Control::抽提数编辑框] ==
-             intToText(static_cast<int32_t>(lines.size())));
+             intToText(static_cast<int32_t>(state.bank.lines().size())));
   FUZZ_CHECK(platform.dialogCalls.size() == 1 && platform.messages.empty());
-  FUZZ_CHECK(platform.texts[Control::样本编辑框] == bankReport(state.bank.lines(), Settings()));
+  FUZZ_CHECK(platform.texts[Control::样本编辑框] == importReport(converted, Settings()).text);
 
   // The report lists every line at most once per kind, in order, inside the bank.
   const BankFindings findings = findBankFaults(state.bank.lines(), Settings());
@@ -219,11 +225,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The whole bank as one sheet, planned and formatted as the 生成习题 click does it.
   RandomSource random([size] { return static_cast<uint32_t>(size); });
   Settings settings;
-  settings.questionsPerSheet = static_cast<int32_t>(lines.size());
+  const size_t bankLines = state.bank.lines().size();
+  settings.questionsPerSheet = static_cast<int32_t>(bankLines);
   RandomSource plainRandom = random;  // the clock is held, so a copy draws the same
   const SheetPlan plan = planSheet(state.bank, settings, random);
   const SheetPlan plain = rule::planSheet(state.bank, settings, plainRandom);
-  FUZZ_CHECK(plan.drawnLines.size() == lines.size());
+  FUZZ_CHECK(plan.drawnLines.size() == bankLines);
   FUZZ_CHECK(plan.drawnLines.size() == plain.drawnLines.size());
   for (size_t k = 0; k < plan.drawnLines.size(); ++k) {
     FUZZ_CHECK(plan.drawnLines[k].data() == plain.drawnLines[k].data());
