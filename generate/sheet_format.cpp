@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <charconv>
 #include <cstring>
 #include <vector>
@@ -136,8 +137,29 @@ bool isSummaryOptionFast(std::string_view answer) {
     }
   }
   const std::string_view rest = answer.substr(pos);
+  if (rest.empty()) return false;  // blanks alone trim to nothing, which no rule is
+  // Most Chinese answers share a lead byte with some rule; their first two bytes
+  // together turn nearly all of them away before the rules are compared one by one.
+  static const std::bitset<65536> kMayStartPair = [] {
+    std::bitset<65536> may;
+    for (const SummaryRule& rule : summaryRules()) {
+      const auto first = static_cast<size_t>(static_cast<unsigned char>(rule.text[0])) << 8;
+      if (rule.text.size() < 2) {
+        for (size_t second = 0; second < 256; ++second) may.set(first | second);
+      } else {
+        may.set(first | static_cast<unsigned char>(rule.text[1]));
+      }
+    }
+    return may;
+  }();
+  if (rest.size() >= 2 &&
+      !kMayStartPair[(static_cast<size_t>(static_cast<unsigned char>(rest[0])) << 8) |
+                     static_cast<unsigned char>(rest[1])]) {
+    return false;
+  }
   for (const SummaryRule& rule : summaryRules()) {
-    if (rest.starts_with(rule.text)) return isSummaryOption(answer);
+    // The first byte inline, so that most rules cost no call to compare.
+    if (rule.text[0] == rest[0] && rest.starts_with(rule.text)) return isSummaryOption(answer);
   }
   return false;
 }
