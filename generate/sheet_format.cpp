@@ -5,7 +5,6 @@
 #include "generate/sheet_format.h"
 
 #include <algorithm>
-#include <array>
 #include <bitset>
 #include <charconv>
 #include <cstring>
@@ -113,33 +112,9 @@ void formatLines(std::span<const std::string_view> drawnLines, const Settings& s
 bool isSummaryOptionFast(std::string_view answer) {
   // Past the blanks that the rule's trim drops, the folded answer starts with a rule's
   // text only if the answer does: no fold makes or changes a rule's characters, and a
-  // fold gives one byte for one character. The first byte alone (a blank, or the first
-  // byte of a rule) turns away most answers.
-  static const std::array<bool, 256> kMayStart = [] {
-    std::array<bool, 256> may{};
-    for (const char blank : {' ', '\t', kFullWidthBlank[0]}) {
-      may[static_cast<unsigned char>(blank)] = true;
-    }
-    for (const SummaryRule& rule : summaryRules()) {
-      may[static_cast<unsigned char>(rule.text[0])] = true;
-    }
-    return may;
-  }();
-  if (answer.empty() || !kMayStart[static_cast<unsigned char>(answer[0])]) return false;
-  size_t pos = 0;
-  while (pos < answer.size()) {
-    if (answer[pos] == ' ' || answer[pos] == '\t') {
-      ++pos;
-    } else if (answer.substr(pos).starts_with(kFullWidthBlank)) {
-      pos += kFullWidthBlank.size();
-    } else {
-      break;
-    }
-  }
-  const std::string_view rest = answer.substr(pos);
-  if (rest.empty()) return false;  // blanks alone trim to nothing, which no rule is
-  // Most Chinese answers share a lead byte with some rule; their first two bytes
-  // together turn nearly all of them away before the rules are compared one by one.
+  // fold gives one byte for one character. Most Chinese answers share a lead byte with
+  // some rule; their first two bytes together turn nearly all of them away before the
+  // rules are compared one by one.
   static const std::bitset<65536> kMayStartPair = [] {
     std::bitset<65536> may;
     for (const SummaryRule& rule : summaryRules()) {
@@ -152,6 +127,18 @@ bool isSummaryOptionFast(std::string_view answer) {
     }
     return may;
   }();
+  size_t pos = 0;
+  while (pos < answer.size()) {
+    if (answer[pos] == ' ' || answer[pos] == '\t') {
+      ++pos;
+    } else if (answer.substr(pos).starts_with(kFullWidthBlank)) {
+      pos += kFullWidthBlank.size();
+    } else {
+      break;
+    }
+  }
+  const std::string_view rest = answer.substr(pos);
+  if (rest.empty()) return false;  // blanks alone trim to nothing, which no rule is
   if (rest.size() >= 2 &&
       !kMayStartPair[(static_cast<size_t>(static_cast<unsigned char>(rest[0])) << 8) |
                      static_cast<unsigned char>(rest[1])]) {

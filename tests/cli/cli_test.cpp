@@ -38,6 +38,13 @@ const Text kBank =
         "一年有几个季节?//4个//3个//5个//6个\r\n"
         "5-2=//3\r\n");
 
+// A sheet of kBank's two questions, the first answered right and the second wrong.
+Text answeredSheet() {
+  return gbk(
+      "1:1+1=(B)\r\nA:3  B:2  C:4  D:5  \r\n2:天空是什么颜色?(A)\r\nA:红色  B:蓝色  C:绿色  "
+      "D:黄色  \r\n");
+}
+
 TEST(Cli, SheetsEqualTheWindowsForTheSameSeedAndSettings) {
   TempFolder folder;
   writeBytes(folder.path() / "bank.txt", kBank);
@@ -85,9 +92,7 @@ TEST(Cli, SheetsEqualTheWindowsForTheSameSeedAndSettings) {
 TEST(Cli, MarksAFolderOfSheetsAndWritesTheSummary) {
   TempFolder folder;
   writeBytes(folder.path() / "key.txt", kBank);
-  const Text sheet =
-      gbk("1:1+1=(B)\r\nA:3  B:2  C:4  D:5  \r\n2:天空是什么颜色?(A)\r\nA:红色  B:蓝色  C:绿色  "
-          "D:黄色  \r\n");
+  const Text sheet = answeredSheet();
   writeBytes(folder.path() / "a.txt", sheet);
   const Text reviewed = concatText(testing::allRightHeader(), sheet);
   writeBytes(folder.path() / "b.txt", reviewed);
@@ -112,9 +117,7 @@ TEST(Cli, MarksAFolderOfSheetsAndWritesTheSummary) {
 TEST(Cli, MarkExitStatusForEachKindOfSheet) {
   TempFolder folder;
   writeBytes(folder.path() / "key.txt", kBank);
-  const Text sheet =
-      gbk("1:1+1=(B)\r\nA:3  B:2  C:4  D:5  \r\n2:天空是什么颜色?(A)\r\nA:红色  B:蓝色  C:绿色  "
-          "D:黄色  \r\n");
+  const Text sheet = answeredSheet();
   writeBytes(folder.path() / "fresh.txt", sheet);
   writeBytes(folder.path() / "fresh2.txt", sheet);
   writeBytes(folder.path() / "reviewed.txt", concatText(testing::allRightHeader(), sheet));
