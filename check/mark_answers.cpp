@@ -374,12 +374,11 @@ std::vector<MarkedPart> markSheetParts(std::string_view sheetText, const AskedSh
   SheetPart firstHalf;
   firstHalf.pairs = middle.pairsBefore;
   parts.resize(2);
-  runSideBySide(
-      // Room for all the marks: the second half's join the first's without a copy of these.
-      [&] { parts[0] = markPart(sheetText, asked, firstHalf, asked.pairs(), context); },
-      [&] {
-        parts[1] = markPart(sheetText, asked, middle, asked.pairs() - middle.pairsBefore, context);
-      });
+  runSideBySide([&] { parts[0] = markPart(sheetText, asked, firstHalf, firstHalf.pairs, context); },
+                [&] {
+                  parts[1] = markPart(sheetText, asked, middle, asked.pairs() - middle.pairsBefore,
+                                      context);
+                });
   return parts;
 }
 
@@ -518,8 +517,8 @@ std::vector<SheetMarks> markClass(std::string_view keyText,
   for (size_t s = 0; s < sheetTexts.size(); ++s) {
     if (!reviewed[s]) parts[s] = markSheetParts(sheetTexts[s], asked[s], context);
   }
-  // The chains and the question numbers go before the parts are joined, which for a
-  // large sheet briefly holds its second half twice.
+  // The chains and the question numbers go before the rule settles what is left and the
+  // header is made.
   chains = KeyChains();
   for (AskedSheet& sheet : asked) std::vector<uint32_t>().swap(sheet.questions);
 

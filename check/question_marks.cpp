@@ -9,10 +9,12 @@
 namespace drill {
 
 // Each mark is an entry of 24 bytes; its texts go into one buffer, each after its
-// length in as few bytes as it needs (seven bits a byte).
+// length in as few bytes as it needs (seven bits a byte). The marks are held in runs:
+// the marks of a sheet's parts, marked side by side, are joined by taking over their
+// runs, not by copying them.
 struct QuestionMarks::Storage {
   struct Entry {
-    uint64_t texts = 0;        // where its lengths and sheet-side texts start in `texts`
+    uint64_t texts = 0;        // where its lengths and sheet-side texts start in its run's `texts`
     uint64_t keyQuestion = 0;  // offset in the key
     int32_t keyLine = 0;
     Outcome outcome = Outcome::NotInKey;
@@ -22,12 +24,26 @@ struct QuestionMarks::Storage {
     bool chosenIsCorrectAnswer = false;
   };
 
+  struct Run {
+    // Of each mark: its number, question (unless it is the key's), answer, right letter
+    // and chosen option (unless it is the correct answer), each after its length; then
+    // the lengths that place its key fields.
+    Text texts;
+    std::vector<Entry> entries;
+  };
+
   const char* key = nullptr;
-  // Of each mark: its number, question (unless it is the key's), answer, right letter
-  // and chosen option (unless it is the correct answer), each after its length; then the
-  // lengths that place its key fields.
-  Text texts;
-  std::vector<Entry> entries;
+  std::vector<Run> runs = std::vector<Run>(1);  // never empty; new marks go into the last
+  std::vector<size_t> runStarts = {0};          // the number of marks before each run
+  size_t size = 0;
+
+  // The run that holds mark i, and the mark's place in it.
+  std::pair<const Run*, size_t> find(size_t i) const {
+    if (runs.size() == 1) return {&runs[0], i};
+    const size_t run = static_cast<size_t>(std::upper_bound(runStarts.begin(), runStarts.end(), i) -
+                                           runStarts.begin() - 1);
+    return {&runs[run], i - runStarts[run]};
+  }
 };
 
 namespace {
@@ -72,18 +88,20 @@ QuestionMarks& QuestionMarks::operator=(QuestionMarks&& other) noexcept {
 
 QuestionMarks::~QuestionMarks() = default;
 
-size_t QuestionMarks::size() const { return storage_->entries.size(); }
+size_t QuestionMarks::size() const { return storage_->size; }
 
 void QuestionMarks::reserve(size_t count) {
-  reserveOnHugePages(storage_->entries, count);
+  Storage::Run& run = storage_->runs.back();
+  reserveOnHugePages(run.entries, count);
   // Room for the usual short texts (a number, a letter and the letter's option), so
   // that they are not copied as they grow; untouched room costs no memory.
-  storage_->texts.reserve(count * 24);
-  preferHugePages(storage_->texts.data(), storage_->texts.capacity());
+  run.texts.reserve(count * 24);
+  preferHugePages(run.texts.data(), run.texts.capacity());
 }
 
 void QuestionMarks::push_back(const QuestionMark& mark) {
-  Text& texts = storage_->texts;
+  Storage::Run& run = storage_->runs.back();
+  Text& texts = run.texts;
   Storage::Entry entry;
   entry.texts = texts.size();
   entry.keyLine = mark.keyLine;
@@ -107,12 +125,14 @@ void QuestionMarks::push_back(const QuestionMark& mark) {
     appendLength(texts, static_cast<size_t>(mark.correctAnswer.data() - mark.keyQuestion.data()));
     appendLength(texts, mark.correctAnswer.size());
   }
-  storage_->entries.push_back(entry);
+  run.entries.push_back(entry);
+  ++storage_->size;
 }
 
 QuestionMark QuestionMarks::operator[](size_t i) const {
-  const Storage::Entry& entry = storage_->entries[i];
-  const std::string_view texts = storage_->texts;
+  const auto [run, place] = storage_->find(i);
+  const Storage::Entry& entry = run->entries[place];
+  const std::string_view texts = run->texts;
   size_t at = entry.texts;
   auto take = [&] {
     const size_t length = readLength(texts, at);
@@ -141,25 +161,35 @@ QuestionMark QuestionMarks::operator[](size_t i) const {
   return mark;
 }
 
-Outcome QuestionMarks::outcome(size_t i) const { return storage_->entries[i].outcome; }
+Outcome QuestionMarks::outcome(size_t i) const {
+  const auto [run, at] = storage_->find(i);
+  return run->entries[at].outcome;
+}
 
 void QuestionMarks::append(QuestionMarks&& later) {
   Storage& from = *later.storage_;
-  const uint64_t shift = storage_->texts.size();
-  storage_->texts += from.texts;
-  Text().swap(from.texts);
-  storage_->entries.reserve(storage_->entries.size() + from.entries.size());
-  for (Storage::Entry entry : from.entries) {
-    entry.texts += shift;
-    storage_->entries.push_back(entry);
+  if (storage_->key == nullptr) storage_->key = from.key;
+  for (Storage::Run& run : from.runs) {
+    if (run.entries.empty()) continue;
+    if (storage_->runs.back().entries.empty()) {
+      storage_->runs.back() = std::move(run);
+    } else {
+      storage_->runStarts.push_back(storage_->size);
+      storage_->runs.push_back(std::move(run));
+    }
+    storage_->size += storage_->runs.back().entries.size();
   }
-  std::vector<Storage::Entry>().swap(from.entries);
+  later = QuestionMarks();
 }
 
 int32_t QuestionMarks::count(Outcome outcome) const {
-  return static_cast<int32_t>(
-      std::count_if(storage_->entries.begin(), storage_->entries.end(),
-                    [&](const Storage::Entry& e) { return e.outcome == outcome; }));
+  size_t count = 0;
+  for (const Storage::Run& run : storage_->runs) {
+    count += static_cast<size_t>(
+        std::count_if(run.entries.begin(), run.entries.end(),
+                      [&](const Storage::Entry& e) { return e.outcome == outcome; }));
+  }
+  return static_cast<int32_t>(count);
 }
 
 bool QuestionMarks::operator==(const QuestionMarks& other) const {

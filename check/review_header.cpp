@@ -9,37 +9,67 @@
 
 namespace drill {
 
+namespace {
+
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; });
+}
+
+// `text` upper case, for a text of single-byte characters only.
+void appendAsciiUpper(Text& out, std::string_view text) {
+  const size_t start = out.size();
+  out += text;
+  for (size_t i = start; i < out.size(); ++i) {
+    if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 0x20);
+  }
+}
+
+}  // namespace
+
 Text reviewHeader(const QuestionMarks& marks) {
   // Every question that is not right is listed, also one that could not be marked, so
   // that the sheet never reads as all right while one of its questions went unmarked.
-  auto listed = [&](size_t i) { return marks.outcome(i) != Outcome::Right; };
-  auto rightLetter = [](const QuestionMark& mark) {
-    return mark.outcome == Outcome::NotInKey ? texts::unmarkedLetter : mark.rightLetter;
-  };
-  // Room for both lines is made first (the folds below never lengthen an entry): the
-  // header of a large sheet is made in one buffer, never copied as it grows.
-  size_t room = 0;
+  size_t listed = 0;
+  for (size_t i = 0; i < marks.size(); ++i) listed += marks.outcome(i) != Outcome::Right ? 1 : 0;
+  if (listed == 0) return concatText(texts::allRight, "\r\n");
+  // Both lines are made in one walk over the marks. Room for the usual entries is made
+  // first, so that a large sheet's lines are not copied as they grow.
+  Text answers, rights;
+  answers.reserve(listed * 16);
+  rights.reserve(listed * 16);
   for (size_t i = 0; i < marks.size(); ++i) {
-    if (!listed(i)) continue;
+    if (marks.outcome(i) == Outcome::Right) continue;
     const QuestionMark mark = marks[i];
-    room += 2 * mark.number.size() + mark.answer.size() + rightLetter(mark).size() + 4;
+    const std::string_view right =
+        mark.outcome == Outcome::NotInKey ? texts::unmarkedLetter : mark.rightLetter;
+    // Entries of single-byte characters (nearly all) are made in place; the others by
+    // the folds themselves, which keep the trail bytes of double-byte characters.
+    if (isAscii(mark.number) && isAscii(mark.answer)) {
+      appendAsciiUpper(answers, mark.number);
+      answers += ':';
+      appendAsciiUpper(answers, mark.answer);
+      answers += ',';
+    } else {
+      answers += toUpperText(concatText(mark.number, ":", mark.answer, ","));
+    }
+    if (isAscii(mark.number) && isAscii(right)) {
+      rights += mark.number;  // half width already: no byte of a double-byte character
+      rights += ':';
+      appendAsciiUpper(rights, right);
+      rights += ',';
+    } else {
+      rights += toHalfWidth(concatText(mark.number, ":", toUpperText(right), ","));
+    }
   }
-  if (room == 0) return concatText(texts::allRight, "\r\n");
   Text header;
-  header.reserve(texts::yourAnswers.size() + texts::correctAnswers.size() + room + 4);
+  header.reserve(texts::yourAnswers.size() + answers.size() + texts::correctAnswers.size() +
+                 rights.size() + 4);
   header += texts::yourAnswers;
-  for (size_t i = 0; i < marks.size(); ++i) {
-    if (!listed(i)) continue;
-    const QuestionMark mark = marks[i];
-    header += toUpperText(concatText(mark.number, ":", mark.answer, ","));
-  }
+  header += answers;
   header += "\r\n";
+  Text().swap(answers);
   header += texts::correctAnswers;
-  for (size_t i = 0; i < marks.size(); ++i) {
-    if (!listed(i)) continue;
-    const QuestionMark mark = marks[i];
-    header += toHalfWidth(concatText(mark.number, ":", toUpperText(rightLetter(mark)), ","));
-  }
+  header += rights;
   header += "\r\n";
   std::erase(header, '\x1a');
   return header;

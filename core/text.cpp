@@ -8,6 +8,7 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -178,21 +179,23 @@ TextList splitText(std::string_view text, std::string_view separator) {
 }
 
 size_t countByte(std::string_view text, char byte) {
-  constexpr uint64_t kOnes = 0x0101010101010101u;
-  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-  const uint64_t pattern = kOnes * static_cast<unsigned char>(byte);
-  size_t count = 0, pos = 0;
-  for (; pos + 8 <= text.size(); pos += 8) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + pos, 8);
-    const uint64_t x = word ^ pattern;  // a zero byte where `byte` was
-    // The high bit of each byte set exactly when the byte is not zero, with no carry
-    // from one byte into the next; the clear ones are summed by the multiply.
-    const uint64_t nonZero = (((x & kLow7) + kLow7) | x) & ~kLow7;
-    const uint64_t zeros = (~nonZero & ~kLow7) >> 7;
-    count += static_cast<size_t>((zeros * kOnes) >> 56);
+  // Sixteen one-byte counters over blocks of at most 255 steps, so that none overflows:
+  // a loop the compiler turns into vector compares and adds, several times faster than
+  // counting by words.
+  constexpr size_t kLanes = 16;
+  constexpr size_t kBlock = 255 * kLanes;
+  size_t count = 0;
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t end = pos + std::min(kBlock, text.size() - pos);
+    std::array<uint8_t, kLanes> lanes{};
+    for (; pos + kLanes <= end; pos += kLanes) {
+      for (size_t lane = 0; lane < kLanes; ++lane) {
+        lanes[lane] = static_cast<uint8_t>(lanes[lane] + (text[pos + lane] == byte ? 1 : 0));
+      }
+    }
+    for (const uint8_t lane : lanes) count += lane;
+    for (; pos < end; ++pos) count += text[pos] == byte ? 1 : 0;
   }
-  for (; pos < text.size(); ++pos) count += text[pos] == byte ? 1 : 0;
   return count;
 }
 

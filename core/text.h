@@ -73,7 +73,7 @@ TextList splitLines(std::string_view text);
 // The same lines as views into `text`, which must outlive them.
 std::vector<std::string_view> splitLineViews(std::string_view text);
 
-// How many bytes of `text` equal `byte`, eight at a time: counting the lines of a bank of
+// How many bytes of `text` equal `byte`, many at a time: counting the lines of a bank of
 // 60 MB should cost next to nothing. Example: countByte("a\nb\n", '\n') == 2.
 size_t countByte(std::string_view text, char byte);
 

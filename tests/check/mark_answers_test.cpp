@@ -450,6 +450,15 @@ TEST(ReviewHeader, BothFormsReadBackWhole) {
       {"Ctrl-Z in an answer and in a letter",
        "1:q(\x1a!)\r\n" + options + "2:r(\x81\x1a)\r\n" + options, "A,B\x1a",
        wrongHeader("1:!,2:\x81,", "1:B,2:A,")},
+      // The trail byte of a double-byte answer may be a lower-case letter: it stays.
+      {"an answer with a trail byte in a-z",
+       "1:q(\x81"
+       "a)\r\n" +
+           options + "2:r(b)\r\n" + options,
+       "A,B",
+       wrongHeader("1:\x81"
+                   "a,2:B,",
+                   "1:B,2:A,")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -310,7 +310,8 @@ TEST(TextTest, CountByteAgreesWithThePlainCount) {
           << "byte " << sought << ", length " << length;
     }
   }
-  EXPECT_EQ(countByte(std::string(1000, '\n'), '\n'), 1000u);
+  // More than one block of counters, and every counter full in each.
+  EXPECT_EQ(countByte(std::string(10001, '\n'), '\n'), 10001u);
 }
 
 TEST(TextTest, TrimBlanksDropsBlanksAtBothEndsOnly) {
