@@ -28,6 +28,8 @@ struct Tuning {
   size_t markingPairsPerStep = size_t{1} << 16;
   // Keys of at least this many lines have their questions read on a second thread.
   size_t keyLinesReadAhead = size_t{1} << 16;
+  // Keys of at least this many lines are looked up in the index in two halves at once.
+  size_t keyLinesForTwoHalves = size_t{1} << 17;
 };
 
 // The figures in force: the defaults above unless a test lowered them.

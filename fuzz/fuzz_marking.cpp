@@ -53,6 +53,7 @@ Tuning smallInputTuning() {
   Tuning lowered;
   lowered.markingPairsPerStep = 2;
   lowered.keyLinesReadAhead = 4;
+  lowered.keyLinesForTwoHalves = 4;
   return lowered;
 }
 

@@ -9,6 +9,7 @@
 #include "check/sheet_reader.h"
 #include "core/memory_hint.h"
 #include "core/prefetch.h"
+#include "core/side_by_side.h"
 #include "core/tuning.h"
 
 namespace drill {
@@ -84,6 +85,49 @@ KeyIndex::KeyQuestions KeyIndex::readKeyQuestions(std::span<const std::string_vi
 
 KeyChains KeyIndex::indexKey(std::span<const std::string_view> keyLines,
                              std::string_view bankSeparator, const KeyQuestions* known) const {
+  if (known != nullptr && known->hashes.size() != keyLines.size()) known = nullptr;
+  const size_t count = keyLines.size();
+  KeyChains chains;
+  reserveOnHugePages(chains.lines_, questions_.size());
+  chains.lines_.resize(questions_.size());
+  reserveOnHugePages(chains.nextLines_, count + 1);
+  chains.nextLines_.resize(count + 1);
+  if (count < tuning().keyLinesForTwoHalves) {
+    chainLines(keyLines, bankSeparator, known, 0, count, chains.lines_, chains.nextLines_);
+    return chains;
+  }
+  // A large key is looked up in two halves at once: each half chains its own lines
+  // (the second into lines of its own), and each question's second-half chain is then
+  // hung after its first-half one. The halves write to different key lines' links.
+  const size_t half = count / 2;
+  std::vector<KeyChains::Lines> later;
+  runSideBySide(
+      [&] {
+        chainLines(keyLines, bankSeparator, known, 0, half, chains.lines_, chains.nextLines_);
+      },
+      [&] {
+        reserveOnHugePages(later, questions_.size());
+        later.resize(questions_.size());
+        chainLines(keyLines, bankSeparator, known, half, count, later, chains.nextLines_);
+      });
+  for (size_t question = 0; question < later.size(); ++question) {
+    const KeyChains::Lines& second = later[question];
+    if (second.first == 0) continue;
+    KeyChains::Lines& lines = chains.lines_[question];
+    if (lines.first == 0) {
+      lines = second;
+    } else {
+      chains.nextLines_[static_cast<size_t>(lines.last)] = second.first;
+      lines.last = second.last;
+    }
+  }
+  return chains;
+}
+
+void KeyIndex::chainLines(std::span<const std::string_view> keyLines,
+                          std::string_view bankSeparator, const KeyQuestions* known, size_t begin,
+                          size_t end, std::vector<KeyChains::Lines>& lines,
+                          std::vector<int32_t>& nextLines) const {
   // Each key line is looked up in stages ahead of its turn (see prefetchSlot): its slot
   // kViewsAhead lines ahead, the question the slot names and that question's lines
   // kLinkedViewsAhead ahead, the question's bytes kBytesAhead ahead.
@@ -94,15 +138,14 @@ KeyChains KeyIndex::indexKey(std::span<const std::string_view> keyLines,
     size_t hash = 0;
   };
   std::array<Ahead, kRing> ahead;
-  if (known != nullptr && known->hashes.size() != keyLines.size()) known = nullptr;
   auto prepare = [&](size_t line, Ahead& into) {
     std::string_view field;
     bool folds = false;
     if (known != nullptr) {
       // Worked out already: only a question that folds is made again.
-      const uint32_t end = known->ends[line];
-      field = keyLines[line].substr(0, end & ~KeyQuestions::kFolds);
-      folds = (end & KeyQuestions::kFolds) != 0;
+      const uint32_t questionEnd = known->ends[line];
+      field = keyLines[line].substr(0, questionEnd & ~KeyQuestions::kFolds);
+      folds = (questionEnd & KeyQuestions::kFolds) != 0;
     } else {
       field = firstField(keyLines[line], bankSeparator);
       folds = !isComparedForm(field);
@@ -116,22 +159,17 @@ KeyChains KeyIndex::indexKey(std::span<const std::string_view> keyLines,
     const Slot& slot = slots_[line.hash & (slots_.size() - 1)];
     return slot.hashTag == tagOf(line.hash) ? &slot : nullptr;
   };
-  const size_t count = keyLines.size();
-  for (size_t line = 0; line < std::min(count, kRing); ++line) prepare(line, ahead[line]);
-
-  KeyChains chains;
-  reserveOnHugePages(chains.lines_, questions_.size());
-  chains.lines_.resize(questions_.size());
-  reserveOnHugePages(chains.nextLines_, count + 1);
-  chains.nextLines_.resize(count + 1);
-  for (size_t line = 0; line < count; ++line) {
-    if (line + kLinkedViewsAhead < count) {
+  for (size_t line = begin; line < std::min(end, begin + kRing); ++line) {
+    prepare(line, ahead[line % kRing]);
+  }
+  for (size_t line = begin; line < end; ++line) {
+    if (line + kLinkedViewsAhead < end) {
       if (const Slot* slot = firstSlot(ahead[(line + kLinkedViewsAhead) % kRing])) {
         prefetchBytes(&questions_[slot->question]);
-        chains.prefetchLines(slot->question);
+        prefetchBytes(&lines[slot->question]);
       }
     }
-    if (line + kBytesAhead < count) {
+    if (line + kBytesAhead < end) {
       if (const Slot* slot = firstSlot(ahead[(line + kBytesAhead) % kRing])) {
         prefetchBytes(questions_[slot->question].data());
       }
@@ -141,18 +179,17 @@ KeyChains KeyIndex::indexKey(std::span<const std::string_view> keyLines,
       const Slot& slot = slots_[findSlot(current.key, current.hash)];
       if (slot.hashTag != 0) {  // else a question no sheet asks
         const auto number = static_cast<int32_t>(line + 1);
-        KeyChains::Lines& lines = chains.lines_[slot.question];
-        if (lines.first == 0) {
-          lines.first = number;
+        KeyChains::Lines& chain = lines[slot.question];
+        if (chain.first == 0) {
+          chain.first = number;
         } else {
-          chains.nextLines_[static_cast<size_t>(lines.last)] = number;
+          nextLines[static_cast<size_t>(chain.last)] = number;
         }
-        lines.last = number;
+        chain.last = number;
       }
     }
-    if (line + kRing < count) prepare(line + kRing, current);
+    if (line + kRing < end) prepare(line + kRing, current);
   }
-  return chains;
 }
 
 size_t KeyIndex::findSlot(std::string_view text, size_t hash) const {

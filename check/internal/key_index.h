@@ -101,6 +101,11 @@ class KeyIndex {
   size_t findSlot(std::string_view text, size_t hash) const;
   // A table of `slotCount` slots (a power of two) holding the questions so far.
   void makeSlots(size_t slotCount);
+  // indexKey's walk over key lines [begin, end): their chains into `lines` (by question
+  // number) and the links between them into `nextLines` (by key line).
+  void chainLines(std::span<const std::string_view> keyLines, std::string_view bankSeparator,
+                  const KeyQuestions* known, size_t begin, size_t end,
+                  std::vector<KeyChains::Lines>& lines, std::vector<int32_t>& nextLines) const;
 
   // Flat arrays rather than a node-based map: a look-up per key line must stay cheap.
   std::vector<Slot> slots_;                  // size a power of two, at most half full

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/tuning.h"
 #include "support/fake_platform.h"
 
 namespace drill {
@@ -47,6 +48,25 @@ std::vector<int32_t> linesOf(const KeyChains& chains, uint32_t question) {
   return found;
 }
 
+// Looked up in two halves (as a large key is), the key gives the same chains for every
+// split: the halves' chains are joined whichever half holds a question's lines.
+void expectTheSameInTwoHalves(const Indexed& whole, std::span<const std::string_view> asked,
+                              std::span<const std::string_view> key, bool readAhead) {
+  Tuning low;
+  low.keyLinesForTwoHalves = 1;
+  for (size_t lines = 1; lines <= key.size(); ++lines) {
+    SCOPED_TRACE(::testing::Message() << "two halves of the first " << lines << " key lines");
+    const std::span<const std::string_view> part = key.first(lines);
+    const Indexed one = indexed(asked, part, "//", readAhead);
+    const ScopedTuning lowered(low);
+    const Indexed two = indexed(asked, part, "//", readAhead);
+    for (const uint32_t number : whole.numbers) {
+      EXPECT_EQ(linesOf(two.chains, number), linesOf(one.chains, number));
+      EXPECT_EQ(two.chains.lines(number).last, one.chains.lines(number).last);
+    }
+  }
+}
+
 TEST(KeyIndex, GivesTheLinesOfAQuestionInKeyOrder) {
   const Text fullWidthQ = gbk("ｑ//c");
   const std::vector<std::string_view> key = {"q//a", "",    "Q//b", fullWidthQ, "r//d",
@@ -61,6 +81,7 @@ TEST(KeyIndex, GivesTheLinesOfAQuestionInKeyOrder) {
   for (const bool readAhead : {false, true}) {
     SCOPED_TRACE(readAhead ? "key read ahead" : "key read in the walk");
     const Indexed index = indexed(asked, key, "//", readAhead);
+    expectTheSameInTwoHalves(index, asked, key, readAhead);
     // Numbered as added; a repeat keeps its number.
     EXPECT_EQ(index.numbers, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 0}));
     for (size_t i = 0; i < asked.size(); ++i) {

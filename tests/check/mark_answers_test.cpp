@@ -185,11 +185,12 @@ TEST(PupilAnswer, BlanksAroundTheLetterAreDropped) {
 // --- Against the rule ------------------------------------------------------------------
 
 // Lowered so that sheets of a dozen pairs are marked in two halves and keys of a few
-// lines are read on a second thread.
+// lines are read on a second thread and looked up in two halves.
 Tuning smallInputTuning() {
   Tuning lowered;
   lowered.markingPairsPerStep = 2;
   lowered.keyLinesReadAhead = 4;
+  lowered.keyLinesForTwoHalves = 4;
   return lowered;
 }
 
@@ -566,6 +567,7 @@ TEST(MarkAnswers, ALargeSheetIsMarkedInTwoHalvesInOrder) {
   Tuning lowered;
   lowered.markingPairsPerStep = 16;
   lowered.keyLinesReadAhead = 16;
+  lowered.keyLinesForTwoHalves = 16;
   const ScopedTuning small(lowered);
   constexpr int kPairs = 70;  // past two split points, so the halves are real
   Text key, sheet, yours, correct;
