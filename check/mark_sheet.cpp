@@ -6,6 +6,7 @@
 #include "check/marking_handler.h"
 #include "check/review_file.h"
 #include "core/file_message.h"
+#include "core/held_bank.h"
 #include "core/settings.h"
 #include "core/text_file.h"
 #include "core/texts.h"
@@ -58,7 +59,7 @@ void finishOneSheet(Platform& platform, const SheetResult& result) {
 }  // namespace
 
 void markSheet(Platform& platform, PickedFolder& folder, const ClassDocumentMaker& makeDocuments,
-               std::span<const Pupil> roster) {
+               std::span<const Pupil> roster, const HeldBank* imported) {
   const Settings settings = readSettings(platform);
 
   // Both dialogs are always shown, the key first. A cancelled dialog gives its prompt
@@ -71,23 +72,29 @@ void markSheet(Platform& platform, PickedFolder& folder, const ClassDocumentMake
 
   const FileName keyName =
       pickedKey ? *pickedKey : folder.resolve(FileName::fromText(texts::keyPrompt));
-  // The key and the sheets are read at once.
-  KeyedReview review = reviewSheetFiles(keyName, sheets, settings);
-  const FileResult<TextFile>& key = review.key;
-  if (!key) {
-    if (pickedKey) reportFileError(platform, texts::cannotReadKey, keyName, key.error());
-    return;
+  // A key that is the imported bank's unchanged file is marked against the bank in hand;
+  // any other is read at once with the sheets.
+  const TextFile* held = heldBankFor(imported, keyName, settings);
+  std::optional<KeyedReview> review;
+  if (held == nullptr) {
+    review = reviewSheetFiles(keyName, sheets, settings);
+    if (!review->key) {
+      if (pickedKey) reportFileError(platform, texts::cannotReadKey, keyName, review->key.error());
+      return;
+    }
   }
-  if (key.value().empty()) return;
+  const TextFile& key = held != nullptr ? *held : review->key.value();
+  if (key.empty()) return;
 
-  std::vector<SheetResult>& results = review.results;
+  std::vector<SheetResult> results =
+      held != nullptr ? reviewSheetFiles(key, sheets, settings) : std::move(review->results);
   if (results.size() == 1) {
     // A sheet that was never picked and cannot be read is a cancel, not a failure.
     if (!sheetsPicked && results.front().status == SheetStatus::Unreadable) return;
     finishOneSheet(platform, results.front());
     return;
   }
-  finishClass(platform, folder, key.value(), keyName, results, makeDocuments, roster);
+  finishClass(platform, folder, key, keyName, results, makeDocuments, roster);
 }
 
 }  // namespace drill

@@ -21,8 +21,8 @@ TextFile TextFile::fromText(Text text, LineViews lines, Encoding encoding) {
   return file;
 }
 
-FileResult<TextFile> readTextFile(const FileName& name) {
-  FileResult<Bytes> bytes = readFileBytes(name);
+FileResult<TextFile> readTextFile(const FileName& name, std::optional<FileStamp>* stamp) {
+  FileResult<Bytes> bytes = readFileBytes(name, stamp);
   if (!bytes) return bytes.error();
   return TextFile::fromBytes(std::move(bytes.value()));
 }

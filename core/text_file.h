@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -44,7 +45,8 @@ class TextFile {
   std::vector<std::string_view> lines_;
 };
 
-// Reads and decodes a whole file; fails as readFileBytes does.
-FileResult<TextFile> readTextFile(const FileName& name);
+// Reads and decodes a whole file; fails as readFileBytes does, and gives `stamp` as it
+// does.
+FileResult<TextFile> readTextFile(const FileName& name, std::optional<FileStamp>* stamp = nullptr);
 
 }  // namespace drill

@@ -27,7 +27,11 @@ std::vector<ButtonAction> buttonActions(Platform& platform, WindowState& state,
     if (button == "核对检查按钮") return [&platform] { showFormatHelp(platform); };
     if (button == "核对答案") {
       return [&platform, &state] {
-        markSheet(platform, state.folder, classDocuments, state.generation.pupils);
+        const GenerationState& generation = state.generation;
+        std::optional<HeldBank> imported;
+        if (generation.bankSource) imported.emplace(generation.bank, *generation.bankSource);
+        markSheet(platform, state.folder, classDocuments, generation.pupils,
+                  imported ? &*imported : nullptr);
       };
     }
     if (button == "导入名单") {

@@ -1,8 +1,10 @@
 // The click handlers of exercise generation, wired to their buttons by a front end.
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "core/held_bank.h"
 #include "core/picked_folder.h"
 #include "core/platform.h"
 #include "core/pupil_file_name.h"
@@ -11,10 +13,12 @@
 
 namespace drill {
 
-// What the window keeps between generation clicks: the imported bank, the class list
-// (导入名单; empty when none is loaded) and the print file of the last run.
+// What the window keeps between generation clicks: the imported bank and where it came
+// from (none for the built-in bank, or a file that changed while it was read), the class
+// list (导入名单; empty when none is loaded) and the print file of the last run.
 struct GenerationState {
   TextFile bank;
+  std::optional<BankSource> bankSource;
   std::vector<Pupil> pupils;
   FileName printFile;
 };

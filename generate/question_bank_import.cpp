@@ -16,11 +16,13 @@ void importQuestionBank(Platform& platform, PickedFolder& folder, GenerationStat
 
   // The old bank goes first, so that a large bank is never held twice.
   state.bank = TextFile();
+  state.bankSource.reset();
 
   // After a cancel the prompt itself is tried as a file name, and a file of that name
   // is a bank like any other; when there is none, the built-in bank is loaded.
   const FileName name = picked ? *picked : folder.resolve(FileName::fromText(texts::bankPrompt));
-  FileResult<TextFile> file = readTextFile(name);
+  std::optional<FileStamp> stamp;
+  FileResult<TextFile> file = readTextFile(name, &stamp);
   if (!file && picked) {
     platform.messageBox(fileFailureMessage(texts::cannotReadBank, name, file.error()),
                         texts::importFailedTitle, MessageIcon::Error, MessageButtons::Ok,
@@ -36,6 +38,7 @@ void importQuestionBank(Platform& platform, PickedFolder& folder, GenerationStat
   // What will go wrong with this bank, so that the teacher can mend it first.
   const Text report = importReport(read, settings).text;
   state.bank = std::move(read.bank);
+  if (fromFile && stamp) state.bankSource = BankSource{name, *stamp, settings};
 
   platform.setControlText(Control::提示编辑框, fromFile ? texts::fileRead : texts::defaultRead);
   platform.setControlText(Control::抽提数编辑框,

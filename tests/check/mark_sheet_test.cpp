@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "check/marking_handler.h"
 #include "check/review_file.h"
 #include "core/file.h"
+#include "core/held_bank.h"
 #include "core/picked_folder.h"
 #include "core/text_file.h"
 #include "support/handler_files.h"
@@ -616,6 +618,45 @@ TEST(MarkSheet, ASheetChangedAfterReadingIsReadAgain) {
   EXPECT_EQ(readBytes(folder.file("edited.txt")), wrongHeader("1:C,", "1:B,") + edited);
   EXPECT_EQ(results[2].status, SheetStatus::AlreadyReviewed);
   EXPECT_EQ(readBytes(folder.file("marked.txt")), marked);
+}
+
+// The imported bank is taken as the key only while it is what reading the key would
+// give: the same file, unchanged, under the same settings. The held bank here differs
+// from the file on purpose, so that the header tells which of the two marked the sheet.
+TEST(MarkSheet, TakesTheImportedBankForItsUnchangedFileOnly) {
+  const Text sheet = lines({"1:q(A)", "A:x  B:y  "});
+  const TextFile held = TextFile::fromText(lines({"q//x"}));  // A right
+  const Text fileKey = lines({"q//y"});                       // A wrong
+  const Text byHeld = kAllRight + sheet, byFile = wrongHeader("1:A,", "1:B,") + sheet;
+  struct Case {
+    const char* name;
+    std::function<void(Click&, BankSource&)> after;  // between the import and the click
+    const Text& expected;
+  };
+  const Case cases[] = {
+      {"unchanged", [](Click&, BankSource&) {}, byHeld},
+      {"the file rewritten",
+       [](Click& click, BankSource&) {
+         writeBytes(click.keyPath, lines({"q//y", "r//x"}));
+       },
+       byFile},
+      {"another file", [](Click&, BankSource& source) { source.file = FileName::fromNative("/x"); },
+       byFile},
+      {"other labels",
+       [](Click&, BankSource& source) { source.settings.labels = splitText("A:,B:,C:", ","); },
+       byFile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Click click(fileKey, sheet);
+    BankSource source{FileName::fromNative(click.keyPath),
+                      fileStamp(FileName::fromNative(click.keyPath)).value(),
+                      readSettings(click.platform)};
+    c.after(click, source);
+    const HeldBank imported{held, source};
+    markSheet(click.platform, click.picked, nullptr, {}, &imported);
+    EXPECT_EQ(click.sheetNow(), c.expected);
+  }
 }
 
 // Several sheets picked at once: each is marked against the one key with its own exact
