@@ -23,8 +23,9 @@ bool hasAikenAnswer(std::span<const std::string_view> lines) {
   return false;
 }
 
-std::vector<Draft> readAiken(std::span<const std::string_view> lines) {
-  std::vector<Draft> drafts;
+Drafts readAiken(std::span<const std::string_view> lines) {
+  Drafts read;
+  std::vector<Draft>& drafts = read.items;
   bool open = false;  // the last draft still takes lines
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = trimmed(lines[i]);
@@ -42,18 +43,18 @@ std::vector<Draft> readAiken(std::span<const std::string_view> lines) {
         continue;
       }
       if (draft.options.empty()) {
-        appendLine(draft.question, line);
+        appendLine(read, draft.question, line);
         continue;
       }
       // Options and then a line that is none: the question had no "ANSWER:" line.
     }
     Draft draft;
     draft.line = static_cast<int32_t>(i + 1);
-    draft.question = Text(line);
+    draft.question = line;
     drafts.push_back(std::move(draft));
     open = true;
   }
-  return drafts;
+  return read;
 }
 
 }  // namespace drill::convert

@@ -83,10 +83,10 @@ Text reportLine(std::string_view title, const std::vector<int32_t>& lines) {
   return concatText(line, texts::reportLineEnd, "\r\n");
 }
 
-ConvertedBank take(BankFormat format, std::vector<convert::Draft> drafts, ConvertedBank found,
+ConvertedBank take(BankFormat format, convert::Drafts drafts, ConvertedBank found,
                    const Settings& settings) {
   found.format = format;
-  convert::takeDrafts(drafts, settings, found);
+  convert::takeDrafts(drafts.items, settings, found);
   std::stable_sort(
       found.skipped.begin(), found.skipped.end(),
       [](const SkippedQuestion& a, const SkippedQuestion& b) { return a.line < b.line; });
@@ -104,15 +104,17 @@ ConvertedBank convertBank(std::string_view text, const Settings& settings, Lette
     const std::vector<std::string_view> views = splitLineViews(text);
     if (text.find(texts::convertAikenAnswer) != std::string_view::npos &&
         convert::hasAikenAnswer(views)) {
-      std::vector<convert::Draft> drafts = convert::readAiken(views);
-      if (std::any_of(drafts.begin(), drafts.end(),
+      convert::Drafts drafts = convert::readAiken(views);
+      if (std::any_of(drafts.items.begin(), drafts.items.end(),
                       [](const convert::Draft& d) { return !d.options.empty(); })) {
         return take(BankFormat::Aiken, std::move(drafts), {}, settings);
       }
     }
     ConvertedBank found;
-    std::vector<convert::Draft> drafts = convert::readNumberedPaper(views, found);
-    if (!drafts.empty()) return take(BankFormat::NumberedPaper, std::move(drafts), found, settings);
+    convert::Drafts drafts = convert::readNumberedPaper(views, found);
+    if (!drafts.items.empty()) {
+      return take(BankFormat::NumberedPaper, std::move(drafts), found, settings);
+    }
   }
   if (letters == LetterOptions::Listed) {
     lines.letterOptionLines = convert::findLetterOptionLines(text, settings.separator);

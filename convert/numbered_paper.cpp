@@ -85,7 +85,11 @@ struct NumberMark {
 
 // "1." "1、" "1．" "1)" "(1)" "（1）" at the start of a line.
 std::optional<NumberMark> questionNumberAt(std::string_view line) {
-  if (line.empty()) return std::nullopt;
+  // A number starts with a digit or "(", in ASCII or in full width (A3 …): most lines
+  // that are none are told by their first byte.
+  if (line.empty() || !(isDigit(line[0]) || line[0] == '(' || line[0] == '\xA3')) {
+    return std::nullopt;
+  }
   size_t pos = 0;
   const bool bracketed = glyphAt(line, 0).ascii == '(';
   if (bracketed) pos += glyphAt(line, 0).size;
@@ -221,7 +225,7 @@ void readBlockLine(std::string_view line, AnswerBlock& block) {
 // The answer in the question's own bracket, "（ B ）" or "(B)": the last such bracket is
 // emptied, so that the sheet does not show it, and gives the answer when no answer line
 // did.
-void takeBracketAnswer(Draft& draft) {
+void takeBracketAnswer(Draft& draft, Drafts& drafts) {
   const std::string_view q = draft.question;
   // "(" is never a trail byte, and "（" starts with A3; the answer is a capital.
   if (q.find('(') == std::string_view::npos && q.find('\xA3') == std::string_view::npos) return;
@@ -245,7 +249,8 @@ void takeBracketAnswer(Draft& draft) {
                                 : Answer{Answer::Kind::Letters, 0, {}};
   }
   if (!found) return;
-  draft.question = concatText(q.substr(0, open), q.substr(open, openEnd - open), q.substr(close));
+  draft.question =
+      drafts.keep(concatText(q.substr(0, open), q.substr(open, openEnd - open), q.substr(close)));
   if (!draft.answer) draft.answer = found;
 }
 
@@ -292,8 +297,9 @@ bool startsQuestionWithOptions(std::span<const std::string_view> lines, size_t i
 
 }  // namespace
 
-std::vector<Draft> readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank& bank) {
-  std::vector<Draft> drafts;
+Drafts readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank& bank) {
+  Drafts read;
+  std::vector<Draft>& drafts = read.items;
   drafts.reserve(lines.size() / 4);  // a question takes a few lines: few moves of drafts
   std::optional<size_t> current;
   bool afterAnswer = false, inExplanation = false;
@@ -304,7 +310,7 @@ std::vector<Draft> readNumberedPaper(std::span<const std::string_view> lines, Co
   int64_t partEnd = 0;  // the last number of the part before, which the next may go on from
 
   auto finishQuestion = [&] {
-    if (current) takeBracketAnswer(drafts[*current]);
+    if (current) takeBracketAnswer(drafts[*current], read);
     current.reset();
     afterAnswer = inExplanation = false;
   };
@@ -383,13 +389,13 @@ std::vector<Draft> readNumberedPaper(std::span<const std::string_view> lines, Co
       const std::string_view text = line.substr(mark->textStart);
       const std::optional<OptionMarker> options = findOptionMarker(text, 0);
       if (options) {
-        draft.question = Text(trimmed(text.substr(0, options->at)));
+        draft.question = trimmed(text.substr(0, options->at));
         readOptionLine(text, options->text, 0, draft.options);
       }
       // "冰是（A）" ends in the answer's bracket, which looks like an option marker with
       // nothing after it: that is no option, and the bracket stays in the question.
       if (!options || (draft.options.size() == 1 && draft.options.front().empty())) {
-        draft.question = Text(text);
+        draft.question = text;
         draft.options.clear();
       }
       drafts.push_back(std::move(draft));
@@ -403,15 +409,15 @@ std::vector<Draft> readNumberedPaper(std::span<const std::string_view> lines, Co
     if (optionText && (!afterAnswer || next == 0)) {
       readOptionLine(line, *optionText, next, draft.options);
     } else if (!afterAnswer) {
-      appendLine(draft.options.empty() ? draft.question : draft.options.back(), line);
+      appendLine(read, draft.options.empty() ? draft.question : draft.options.back(), line);
     }
   }
   startPart();
 
   const bool any =
       std::any_of(drafts.begin(), drafts.end(), [](const Draft& d) { return !d.options.empty(); });
-  if (!any) drafts.clear();
-  return drafts;
+  if (!any) return {};
+  return read;
 }
 
 }  // namespace drill::convert

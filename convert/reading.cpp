@@ -60,6 +60,11 @@ bool splitsBackSurely(std::span<const std::string_view> fields, std::string_view
 }  // namespace
 
 std::string_view trimmed(std::string_view text) {
+  // Most texts have no blank at either end, which their first and last bytes show: a
+  // blank is a space, a tab or the ideographic space (A1 A1).
+  if (text.empty()) return text;
+  auto mayBeBlank = [](char byte) { return byte == ' ' || byte == '\t' || byte == '\xA1'; };
+  if (!mayBeBlank(text.front()) && !mayBeBlank(text.back())) return text;
   const size_t begin = skipBlanks(text, 0);
   size_t end = text.size();
   // Blanks are taken off the end from the back. A run of bytes >= 0x80 starts a
@@ -180,11 +185,19 @@ std::optional<Answer> readAnswerValue(std::string_view value) {
   return Answer{Answer::Kind::Text, 0, Text(v)};
 }
 
-void appendLine(Text& text, std::string_view more) {
+void appendLine(Drafts& drafts, std::string_view& text, std::string_view more) {
   more = trimmed(more);
   if (more.empty()) return;
-  if (!text.empty() && static_cast<unsigned char>(more[0]) < 0x80 && !endsWide(text)) text += ' ';
-  text += more;
+  if (text.empty()) {
+    text = more;
+    return;
+  }
+  const bool joinedBefore = !drafts.texts.empty() && drafts.texts.back().data() == text.data() &&
+                            drafts.texts.back().size() == text.size();
+  Text& joined = joinedBefore ? drafts.texts.back() : drafts.texts.emplace_back(text);
+  if (static_cast<unsigned char>(more[0]) < 0x80 && !endsWide(joined)) joined += ' ';
+  joined += more;
+  text = joined;
 }
 
 std::optional<size_t> optionMarkerAt(std::string_view line, size_t pos, int32_t letter) {
@@ -249,15 +262,15 @@ std::optional<OptionMarker> findOptionMarker(std::string_view text, int32_t lett
 }
 
 void readOptionLine(std::string_view line, size_t textStart, int32_t firstLetter,
-                    std::vector<Text>& options) {
+                    std::vector<std::string_view>& options) {
   std::string_view rest = line.substr(textStart);
   for (int32_t letter = firstLetter + 1;; ++letter) {
     const std::optional<OptionMarker> next = findOptionMarker(rest, letter);
     if (!next) {
-      options.emplace_back(trimmed(rest));
+      options.push_back(trimmed(rest));
       return;
     }
-    options.emplace_back(trimmed(rest.substr(0, next->at)));
+    options.push_back(trimmed(rest.substr(0, next->at)));
     rest = rest.substr(next->text);
   }
 }
@@ -269,7 +282,7 @@ void takeDrafts(std::span<Draft> drafts, const Settings& settings, ConvertedBank
   size_t bytes = 0;  // an upper bound of the lines' size, so that they are never moved
   for (const Draft& draft : drafts) {
     bytes += draft.question.size() + 2;
-    for (const Text& option : draft.options) bytes += option.size() + separator.size();
+    for (const std::string_view option : draft.options) bytes += option.size() + separator.size();
   }
   bank.lines.reserve(bank.lines.size() + bytes);
   for (const Draft& draft : drafts) {
@@ -280,7 +293,7 @@ void takeDrafts(std::span<Draft> drafts, const Settings& settings, ConvertedBank
     }
     const std::string_view question = trimmed(draft.question);
     options.clear();
-    for (const Text& option : draft.options) options.push_back(trimmed(option));
+    for (const std::string_view option : draft.options) options.push_back(trimmed(option));
     // Unused option columns, and an "E." with nothing after it, are no options.
     while (!options.empty() && options.back().empty()) options.pop_back();
     if (question.empty()) {
@@ -343,14 +356,16 @@ void takeDrafts(std::span<Draft> drafts, const Settings& settings, ConvertedBank
       skip(SkipReason::HoldsSeparator);
       continue;
     }
-    bank.lines += "\r\n";
-    ++bank.taken;
-    bank.sourceLines.push_back(draft.line);
+    // An option naming others holds a capital, so a line without one names none.
     const auto count = static_cast<int32_t>(options.size());
-    if (std::any_of(options.begin(), options.end(),
+    if (mayHoldCapital(line) &&
+        std::any_of(options.begin(), options.end(),
                     [&](std::string_view o) { return namesOtherOptions(o, count); })) {
       bank.letterOptionLines.push_back(draft.line);
     }
+    bank.lines += "\r\n";
+    ++bank.taken;
+    bank.sourceLines.push_back(draft.line);
   }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -17,10 +18,10 @@ namespace drill::convert {
 
 // One character at a position: `ascii` is its ASCII form (an ASCII byte, a full-width form
 // such as "Ａ" or "：", the ideographic space as ' '), or 0 for any other character, whose
-// `size` bytes are compared as they are.
+// `size` bytes are compared as they are. Small, so that a walk keeps it in a register.
 struct Glyph {
   char ascii = 0;
-  size_t size = 0;
+  uint32_t size = 0;
 };
 
 // The character that starts at `pos` (< text.size()), which must start a character.
@@ -76,19 +77,33 @@ struct Answer {
 // correct option's text. Nothing (only blanks): nullopt.
 std::optional<Answer> readAnswerValue(std::string_view value);
 
-// A question as it is being read.
+// A question as it is being read. Its texts are views into the input, or into the texts
+// its reader kept (Drafts::texts).
 struct Draft {
   int32_t line = 0;  // the input line it starts on
   int64_t number = 0;
-  Text question;
-  std::vector<Text> options;
+  std::string_view question;
+  std::vector<std::string_view> options;
   std::optional<Answer> answer;
   std::optional<SkipReason> skip;  // decided while reading (a repeated number)
 };
 
+// What a reader gives: the drafts, in order, and the texts they view that are not in the
+// input as they stand (lines joined, a bracket emptied, a spreadsheet's cells). A deque,
+// so that a kept text stays where it is while more are kept.
+struct Drafts {
+  std::vector<Draft> items;
+  std::deque<Text> texts;
+
+  // Keeps `text` and gives a view of it.
+  std::string_view keep(Text text) { return texts.emplace_back(std::move(text)); }
+};
+
 // Appends a line's text (without its blanks) to a question or option that runs over
 // several lines: directly after or before a Chinese character, otherwise after one blank.
-void appendLine(Text& text, std::string_view more);
+// `text` then views the joined text, kept in `drafts` (a text joined before grows in
+// place, so that a question of many lines is not copied again for each).
+void appendLine(Drafts& drafts, std::string_view& text, std::string_view more);
 
 // Takes the drafts, in order, into `bank`: a line each, or a reason.
 void takeDrafts(std::span<Draft> drafts, const Settings& settings, ConvertedBank& bank);
@@ -101,7 +116,7 @@ std::optional<size_t> optionMarkerAt(std::string_view line, size_t pos, int32_t 
 // it) into the options it holds (several when the next letters' markers follow a blank
 // or a Chinese character) and appends them to `options`.
 void readOptionLine(std::string_view line, size_t textStart, int32_t firstLetter,
-                    std::vector<Text>& options);
+                    std::vector<std::string_view>& options);
 
 // An option marker found inside a text: where it stands and where its option's text
 // starts.
@@ -114,14 +129,15 @@ struct OptionMarker {
 // Chinese character, or nullopt.
 std::optional<OptionMarker> findOptionMarker(std::string_view text, int32_t letter);
 
-// The readers: each gives the drafts it read and records what it found by line (numbers
-// missing, blocks that do not fit) into `bank`. Empty when the format is not there.
-std::vector<Draft> readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank& bank);
+// The readers: each gives the drafts it read, viewing the lines it was given (which must
+// outlive them), and records what it found by line (numbers missing, blocks that do not
+// fit) into `bank`. No drafts when the format is not there.
+Drafts readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank& bank);
 // Whether a line starts with Aiken's "ANSWER:".
 bool hasAikenAnswer(std::span<const std::string_view> lines);
-std::vector<Draft> readAiken(std::span<const std::string_view> lines);
+Drafts readAiken(std::span<const std::string_view> lines);
 // `text` is the whole text, since a quoted cell may hold line breaks.
-std::vector<Draft> readSpreadsheet(std::string_view text);
+Drafts readSpreadsheet(std::string_view text);
 
 // The lines (1-based) of a text in our line format whose options name other options by
 // letter.

@@ -121,11 +121,14 @@ const Record* headerOf(const std::vector<Record>& records) {
   return nullptr;
 }
 
-// A cell's text on one line: the lines of a cell that holds line breaks joined.
-Text cellText(const Record& record, std::optional<size_t> column) {
-  Text text;
+// A cell's text on one line: the lines of a cell that holds line breaks joined. The cell
+// is kept with the drafts, which outlive the records.
+std::string_view cellText(Drafts& read, const Record& record, std::optional<size_t> column) {
+  std::string_view text;
   if (!column || *column >= record.cells.size()) return text;
-  for (const std::string_view line : splitLineViews(record.cells[*column])) appendLine(text, line);
+  for (const std::string_view line : splitLineViews(read.keep(record.cells[*column]))) {
+    appendLine(read, text, line);
+  }
   return text;
 }
 
@@ -141,25 +144,25 @@ bool startsWithSpreadsheetHeader(std::string_view text) {
   return !header.empty() && columnsOf(header.front()).has_value();
 }
 
-std::vector<Draft> readSpreadsheet(std::string_view text) {
+Drafts readSpreadsheet(std::string_view text) {
   const std::vector<Record> records = readRecords(text, delimiterOf(text));
   const Record* header = headerOf(records);
   if (!header) return {};
   const std::optional<Columns> columns = columnsOf(*header);
   if (!columns) return {};
-  std::vector<Draft> drafts;
+  Drafts read;
   for (const Record* record = header + 1; record != records.data() + records.size(); ++record) {
     if (isBlankRecord(*record)) continue;
     Draft draft;
     draft.line = record->line;
-    draft.question = cellText(*record, columns->question);
+    draft.question = cellText(read, *record, columns->question);
     for (const std::optional<size_t> column : columns->options) {
-      draft.options.push_back(cellText(*record, column));
+      draft.options.push_back(cellText(read, *record, column));
     }
-    draft.answer = readAnswerValue(cellText(*record, columns->answer));
-    drafts.push_back(std::move(draft));
+    draft.answer = readAnswerValue(cellText(read, *record, columns->answer));
+    read.items.push_back(std::move(draft));
   }
-  return drafts;
+  return read;
 }
 
 }  // namespace drill::convert
