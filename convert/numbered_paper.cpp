@@ -35,10 +35,6 @@ const FirstBytes& firstBytes() {
   return first;
 }
 
-bool mayStartLabel(std::string_view line) {
-  return firstBytes().label[static_cast<unsigned char>(line[0])];
-}
-
 // The question numbers of one part of the paper, by value.
 class NumberSet {
  public:
@@ -112,8 +108,8 @@ std::optional<NumberMark> questionNumberAt(std::string_view line) {
 }
 
 // "一、选择题", "二．判断题（每题2分）": Chinese numerals, then "、" or ".".
-bool isSectionHeading(std::string_view line) {
-  if (!firstBytes().section[static_cast<unsigned char>(line[0])]) return false;
+bool isSectionHeading(std::string_view line, const FirstBytes& first) {
+  if (!first.section[static_cast<unsigned char>(line[0])]) return false;
   size_t pos = 0;
   while (const size_t n = wordAt(line, pos, wordLists().sectionNumerals)) pos += n;
   if (pos == 0 || pos >= line.size()) return false;
@@ -227,9 +223,9 @@ void readBlockLine(std::string_view line, AnswerBlock& block) {
 // did.
 void takeBracketAnswer(Draft& draft, Drafts& drafts) {
   const std::string_view q = draft.question;
-  // "(" is never a trail byte, and "（" starts with A3; the answer is a capital.
-  if (q.find('(') == std::string_view::npos && q.find('\xA3') == std::string_view::npos) return;
+  // The answer is a capital; "(" is never a trail byte, and "（" starts with A3.
   if (!mayHoldCapital(q)) return;
+  if (q.find('(') == std::string_view::npos && q.find('\xA3') == std::string_view::npos) return;
   size_t open = 0, openEnd = 0, close = 0;
   std::optional<Answer> found;
   for (size_t pos = 0; pos < q.size(); pos += glyphAt(q, pos).size) {
@@ -298,6 +294,7 @@ bool startsQuestionWithOptions(std::span<const std::string_view> lines, size_t i
 }  // namespace
 
 Drafts readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank& bank) {
+  const FirstBytes& first = firstBytes();
   Drafts read;
   std::vector<Draft>& drafts = read.items;
   drafts.reserve(lines.size() / 4);  // a question takes a few lines: few moves of drafts
@@ -331,7 +328,7 @@ Drafts readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank&
     const auto lineNumber = static_cast<int32_t>(i + 1);
     const std::string_view line = trimmed(lines[i]);
     if (line.empty()) continue;
-    const bool mayBeLabel = mayStartLabel(line);
+    const bool mayBeLabel = first.label[static_cast<unsigned char>(line[0])];
     if (const std::optional<size_t> value =
             mayBeLabel ? labelAt(line, wordLists().answers, false) : std::nullopt) {
       // "参考答案" alone, or followed by entries, is an answer block; otherwise the
@@ -360,7 +357,7 @@ Drafts readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank&
       }
       startPart();
     }
-    if (isSectionHeading(line)) {
+    if (isSectionHeading(line, first)) {
       startPart();
       continue;
     }

@@ -59,12 +59,7 @@ bool splitsBackSurely(std::span<const std::string_view> fields, std::string_view
 
 }  // namespace
 
-std::string_view trimmed(std::string_view text) {
-  // Most texts have no blank at either end, which their first and last bytes show: a
-  // blank is a space, a tab or the ideographic space (A1 A1).
-  if (text.empty()) return text;
-  auto mayBeBlank = [](char byte) { return byte == ' ' || byte == '\t' || byte == '\xA1'; };
-  if (!mayBeBlank(text.front()) && !mayBeBlank(text.back())) return text;
+std::string_view trimmedEnds(std::string_view text) {
   const size_t begin = skipBlanks(text, 0);
   size_t end = text.size();
   // Blanks are taken off the end from the back. A run of bytes >= 0x80 starts a
@@ -356,9 +351,9 @@ void takeDrafts(std::span<Draft> drafts, const Settings& settings, ConvertedBank
       skip(SkipReason::HoldsSeparator);
       continue;
     }
-    // An option naming others holds a capital, so a line without one names none.
+    // An option naming others holds a capital, so options without one name none.
     const auto count = static_cast<int32_t>(options.size());
-    if (mayHoldCapital(line) &&
+    if (mayHoldCapital(line.substr(question.size())) &&
         std::any_of(options.begin(), options.end(),
                     [&](std::string_view o) { return namesOtherOptions(o, count); })) {
       bank.letterOptionLines.push_back(draft.line);

@@ -41,10 +41,19 @@ inline bool isBlank(char ascii) { return ascii == ' ' || ascii == '\t'; }
 inline bool isUpperLetter(char ascii) { return ascii >= 'A' && ascii <= 'Z'; }
 inline bool isDigit(char ascii) { return ascii >= '0' && ascii <= '9'; }
 
+// trimmed's walk over the blanks at the ends of a text.
+std::string_view trimmedEnds(std::string_view text);
+
 // The text without blanks (space, tab, ideographic space) at either end, as
-// trimBlanksView gives it, in one walk without a comparison per character.
+// trimBlanksView gives it. Only the blanks at its ends are walked, and a text whose first
+// and last bytes can be no blank's, as most texts' are, is not walked at all: a blank is
+// a space, a tab or the ideographic space (A1 A1).
 // Example: trimmed("　a ") == "a".
-std::string_view trimmed(std::string_view text);
+inline std::string_view trimmed(std::string_view text) {
+  auto mayBeBlank = [](char byte) { return byte == ' ' || byte == '\t' || byte == '\xA1'; };
+  if (text.empty() || (!mayBeBlank(text.front()) && !mayBeBlank(text.back()))) return text;
+  return trimmedEnds(text);
+}
 
 // The position after the blanks (space, tab, ideographic space) from `pos` on.
 size_t skipBlanks(std::string_view text, size_t pos);
