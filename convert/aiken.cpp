@@ -37,21 +37,18 @@ Drafts readAiken(std::span<const std::string_view> lines) {
     }
     if (open) {
       Draft& draft = drafts.back();
-      const auto next = static_cast<int32_t>(draft.options.size());
+      const auto next = static_cast<int32_t>(draft.optionCount);
       if (const std::optional<size_t> optionText = optionMarkerAt(line, 0, next)) {
-        readOptionLine(line, *optionText, next, draft.options);
+        readOptionLine(line, *optionText, next, read);
         continue;
       }
-      if (draft.options.empty()) {
+      if (draft.optionCount == 0) {
         appendLine(read, draft.question, line);
         continue;
       }
       // Options and then a line that is none: the question had no "ANSWER:" line.
     }
-    Draft draft;
-    draft.line = static_cast<int32_t>(i + 1);
-    draft.question = line;
-    drafts.push_back(std::move(draft));
+    read.add(static_cast<int32_t>(i + 1)).question = line;
     open = true;
   }
   return read;

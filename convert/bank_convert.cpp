@@ -86,7 +86,7 @@ Text reportLine(std::string_view title, const std::vector<int32_t>& lines) {
 ConvertedBank take(BankFormat format, convert::Drafts drafts, ConvertedBank found,
                    const Settings& settings) {
   found.format = format;
-  convert::takeDrafts(drafts.items, settings, found);
+  convert::takeDrafts(drafts, settings, found);
   std::stable_sort(
       found.skipped.begin(), found.skipped.end(),
       [](const SkippedQuestion& a, const SkippedQuestion& b) { return a.line < b.line; });
@@ -106,7 +106,7 @@ ConvertedBank convertBank(std::string_view text, const Settings& settings, Lette
         convert::hasAikenAnswer(views)) {
       convert::Drafts drafts = convert::readAiken(views);
       if (std::any_of(drafts.items.begin(), drafts.items.end(),
-                      [](const convert::Draft& d) { return !d.options.empty(); })) {
+                      [](const convert::Draft& d) { return d.optionCount > 0; })) {
         return take(BankFormat::Aiken, std::move(drafts), {}, settings);
       }
     }

@@ -297,7 +297,9 @@ Drafts readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank&
   const FirstBytes& first = firstBytes();
   Drafts read;
   std::vector<Draft>& drafts = read.items;
-  drafts.reserve(lines.size() / 4);  // a question takes a few lines: few moves of drafts
+  // A question takes a few lines, an option about one: few moves of either.
+  drafts.reserve(lines.size() / 4);
+  read.options.reserve(lines.size());
   std::optional<size_t> current;
   bool afterAnswer = false, inExplanation = false;
   std::optional<AnswerBlock> block;
@@ -367,10 +369,8 @@ Drafts readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank&
     }
     if (const std::optional<NumberMark> mark = questionNumberAt(line)) {
       finishQuestion();
-      Draft draft;
-      draft.line = lineNumber;
+      Draft& draft = read.add(lineNumber);
       draft.number = mark->number;
-      draft.options.reserve(4);
       if (seen.contains(mark->number)) {
         draft.skip = SkipReason::NumberRepeated;
       } else {
@@ -387,32 +387,32 @@ Drafts readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank&
       const std::optional<OptionMarker> options = findOptionMarker(text, 0);
       if (options) {
         draft.question = trimmed(text.substr(0, options->at));
-        readOptionLine(text, options->text, 0, draft.options);
+        readOptionLine(text, options->text, 0, read);
       }
       // "冰是（A）" ends in the answer's bracket, which looks like an option marker with
       // nothing after it: that is no option, and the bracket stays in the question.
-      if (!options || (draft.options.size() == 1 && draft.options.front().empty())) {
+      if (!options || (draft.optionCount == 1 && read.options.back().empty())) {
         draft.question = text;
-        draft.options.clear();
+        read.options.resize(draft.firstOption);
+        draft.optionCount = 0;
       }
-      drafts.push_back(std::move(draft));
       current = drafts.size() - 1;
       continue;
     }
     if (!current || inExplanation) continue;  // a title, or an explanation's next lines
     Draft& draft = drafts[*current];
-    const auto next = static_cast<int32_t>(draft.options.size());
+    const auto next = static_cast<int32_t>(draft.optionCount);
     const std::optional<size_t> optionText = optionMarkerAt(line, 0, next);
     if (optionText && (!afterAnswer || next == 0)) {
-      readOptionLine(line, *optionText, next, draft.options);
+      readOptionLine(line, *optionText, next, read);
     } else if (!afterAnswer) {
-      appendLine(read, draft.options.empty() ? draft.question : draft.options.back(), line);
+      appendLine(read, draft.optionCount == 0 ? draft.question : read.options.back(), line);
     }
   }
   startPart();
 
   const bool any =
-      std::any_of(drafts.begin(), drafts.end(), [](const Draft& d) { return !d.options.empty(); });
+      std::any_of(drafts.begin(), drafts.end(), [](const Draft& d) { return d.optionCount > 0; });
   if (!any) return {};
   return read;
 }

@@ -256,31 +256,28 @@ std::optional<OptionMarker> findOptionMarker(std::string_view text, int32_t lett
   return std::nullopt;
 }
 
-void readOptionLine(std::string_view line, size_t textStart, int32_t firstLetter,
-                    std::vector<std::string_view>& options) {
+void readOptionLine(std::string_view line, size_t textStart, int32_t firstLetter, Drafts& drafts) {
   std::string_view rest = line.substr(textStart);
   for (int32_t letter = firstLetter + 1;; ++letter) {
     const std::optional<OptionMarker> next = findOptionMarker(rest, letter);
     if (!next) {
-      options.push_back(trimmed(rest));
+      drafts.addOption(trimmed(rest));
       return;
     }
-    options.push_back(trimmed(rest.substr(0, next->at)));
+    drafts.addOption(trimmed(rest.substr(0, next->at)));
     rest = rest.substr(next->text);
   }
 }
 
-void takeDrafts(std::span<Draft> drafts, const Settings& settings, ConvertedBank& bank) {
+void takeDrafts(const Drafts& drafts, const Settings& settings, ConvertedBank& bank) {
   const size_t needed = static_cast<size_t>(std::max(listSize(settings.labels), 1));
   const std::string_view separator = settings.separator;
   std::vector<std::string_view> options, fields, pieces;
   size_t bytes = 0;  // an upper bound of the lines' size, so that they are never moved
-  for (const Draft& draft : drafts) {
-    bytes += draft.question.size() + 2;
-    for (const std::string_view option : draft.options) bytes += option.size() + separator.size();
-  }
+  for (const Draft& draft : drafts.items) bytes += draft.question.size() + 2;
+  for (const std::string_view option : drafts.options) bytes += option.size() + separator.size();
   bank.lines.reserve(bank.lines.size() + bytes);
-  for (const Draft& draft : drafts) {
+  for (const Draft& draft : drafts.items) {
     auto skip = [&](SkipReason reason) { bank.skipped.push_back({draft.line, reason}); };
     if (draft.skip) {
       skip(*draft.skip);
@@ -288,7 +285,8 @@ void takeDrafts(std::span<Draft> drafts, const Settings& settings, ConvertedBank
     }
     const std::string_view question = trimmed(draft.question);
     options.clear();
-    for (const std::string_view option : draft.options) options.push_back(trimmed(option));
+    for (const std::string_view option : drafts.optionsOf(draft))
+      options.push_back(trimmed(option));
     // Unused option columns, and an "E." with nothing after it, are no options.
     while (!options.empty() && options.back().empty()) options.pop_back();
     if (question.empty()) {

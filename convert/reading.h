@@ -87,23 +87,44 @@ struct Answer {
 std::optional<Answer> readAnswerValue(std::string_view value);
 
 // A question as it is being read. Its texts are views into the input, or into the texts
-// its reader kept (Drafts::texts).
+// its reader kept (Drafts::texts); its options are `optionCount` views from `firstOption`
+// on in Drafts::options.
 struct Draft {
   int32_t line = 0;  // the input line it starts on
   int64_t number = 0;
   std::string_view question;
-  std::vector<std::string_view> options;
+  size_t firstOption = 0, optionCount = 0;
   std::optional<Answer> answer;
   std::optional<SkipReason> skip;  // decided while reading (a repeated number)
 };
 
-// What a reader gives: the drafts, in order, and the texts they view that are not in the
-// input as they stand (lines joined, a bracket emptied, a spreadsheet's cells). A deque,
-// so that a kept text stays where it is while more are kept.
+// What a reader gives: the drafts, in order, their options one after another (only the
+// last draft takes more), and the texts they view that are not in the input as they stand
+// (lines joined, a bracket emptied, a spreadsheet's cells). A deque, so that a kept text
+// stays where it is while more are kept.
 struct Drafts {
   std::vector<Draft> items;
+  std::vector<std::string_view> options;
   std::deque<Text> texts;
 
+  // Starts a draft after the others.
+  Draft& add(int32_t line) {
+    Draft& draft = items.emplace_back();
+    draft.line = line;
+    draft.firstOption = options.size();
+    return draft;
+  }
+  // Gives the last draft one more option.
+  void addOption(std::string_view text) {
+    options.push_back(text);
+    ++items.back().optionCount;
+  }
+  std::span<std::string_view> optionsOf(const Draft& draft) {
+    return std::span(options).subspan(draft.firstOption, draft.optionCount);
+  }
+  std::span<const std::string_view> optionsOf(const Draft& draft) const {
+    return std::span(options).subspan(draft.firstOption, draft.optionCount);
+  }
   // Keeps `text` and gives a view of it.
   std::string_view keep(Text text) { return texts.emplace_back(std::move(text)); }
 };
@@ -115,7 +136,7 @@ struct Drafts {
 void appendLine(Drafts& drafts, std::string_view& text, std::string_view more);
 
 // Takes the drafts, in order, into `bank`: a line each, or a reason.
-void takeDrafts(std::span<Draft> drafts, const Settings& settings, ConvertedBank& bank);
+void takeDrafts(const Drafts& drafts, const Settings& settings, ConvertedBank& bank);
 
 // The option markers "A." "A、" "A．" "A:" "A：" "A)" "A）" "(A)" "（A）" for `letter`
 // (0 for "A") at `pos`: the position of the option's text (after blanks), or nullopt.
@@ -123,9 +144,8 @@ std::optional<size_t> optionMarkerAt(std::string_view line, size_t pos, int32_t 
 
 // Cuts a line whose marker of `firstLetter` ends at `textStart` (as optionMarkerAt gives
 // it) into the options it holds (several when the next letters' markers follow a blank
-// or a Chinese character) and appends them to `options`.
-void readOptionLine(std::string_view line, size_t textStart, int32_t firstLetter,
-                    std::vector<std::string_view>& options);
+// or a Chinese character) and gives them to the last of `drafts`.
+void readOptionLine(std::string_view line, size_t textStart, int32_t firstLetter, Drafts& drafts);
 
 // An option marker found inside a text: where it stands and where its option's text
 // starts.

@@ -153,14 +153,11 @@ Drafts readSpreadsheet(std::string_view text) {
   Drafts read;
   for (const Record* record = header + 1; record != records.data() + records.size(); ++record) {
     if (isBlankRecord(*record)) continue;
-    Draft draft;
-    draft.line = record->line;
-    draft.question = cellText(read, *record, columns->question);
+    read.add(record->line).question = cellText(read, *record, columns->question);
     for (const std::optional<size_t> column : columns->options) {
-      draft.options.push_back(cellText(read, *record, column));
+      read.addOption(cellText(read, *record, column));
     }
-    draft.answer = readAnswerValue(cellText(read, *record, columns->answer));
-    read.items.push_back(std::move(draft));
+    read.items.back().answer = readAnswerValue(cellText(read, *record, columns->answer));
   }
   return read;
 }
