@@ -187,22 +187,82 @@ struct Options {
   int32_t count = 0;
 };
 
+// Where each label starts in a line (findText's 1-based place, -1 when absent) and the
+// text after it up to the next two blanks (textBetweenFound's): for labels of single-byte
+// characters, found in one walk over the line's characters instead of a search from the
+// line's start for every label and every option's end. A label that walk leaves
+// undecided is searched for as the rule does.
+struct LabelCuts {
+  std::array<int32_t, kLabelsTried> at{};
+  std::array<std::string_view, kLabelsTried> text;
+};
+
+void cutAtLabels(std::string_view line, std::span<const Text> labels, LabelCuts& cuts) {
+  constexpr size_t kNone = std::string_view::npos;
+  std::array<size_t, kLabelsTried> starts;
+  starts.fill(kNone);
+  // Where two blanks start, in order; a line with more of them than this takes the
+  // searches.
+  std::array<size_t, 16> blanks{};
+  size_t blankCount = 0;
+  const bool walked = std::all_of(labels.begin(), labels.end(), [](const Text& label) {
+    return !label.empty() && std::all_of(label.begin(), label.end(), [](char c) { return c >= 0; });
+  });
+  bool blanksKnown = walked;
+  if (walked) {
+    size_t unfound = labels.size();
+    for (size_t pos = 0; pos < line.size(); pos += charLength(line, pos)) {
+      const char c = line[pos];
+      if (c == ' ' && pos + 1 < line.size() && line[pos + 1] == ' ') {
+        if (blankCount == blanks.size()) {
+          blanksKnown = false;
+          break;
+        }
+        blanks[blankCount++] = pos;
+      }
+      for (size_t k = 0; unfound > 0 && k < labels.size(); ++k) {
+        if (starts[k] == kNone && labels[k].front() == c &&
+            line.substr(pos).starts_with(labels[k])) {
+          starts[k] = pos;
+          --unfound;
+        }
+      }
+    }
+  }
+  for (size_t k = 0; k < labels.size(); ++k) {
+    if (blanksKnown && starts[k] != kNone) {
+      // A label of single-byte characters ends where a character starts, so the blanks
+      // found on the line's characters are those a search after the label finds.
+      const size_t from = starts[k] + labels[k].size();
+      const auto end = std::lower_bound(blanks.begin(), blanks.begin() + blankCount, from);
+      if (end != blanks.begin() + blankCount) {
+        cuts.at[k] = static_cast<int32_t>(starts[k] + 1);
+        cuts.text[k] = line.substr(from, *end - from);
+        continue;
+      }
+    }
+    cuts.at[k] = findText(line, labels[k]);
+    cuts.text[k] = textBetweenFound(line, cuts.at[k], labels[k].size(), kTwoBlanks);
+  }
+}
+
 void readOptions(std::string_view optionLine, const Settings& settings, Options& options) {
   options.count = std::min(listSize(settings.labels), kLabelsTried);
+  const std::span<const Text> labels(settings.labels.items().data(),
+                                     static_cast<size_t>(options.count));
+  LabelCuts inLine;
+  cutAtLabels(optionLine, labels, inLine);
   // Options are cut from a line folded once rather than once per label.
-  std::string_view folded = optionLine;
-  if (!isComparedForm(optionLine)) {
+  LabelCuts inFolded;
+  const bool foldedIsLine = isComparedForm(optionLine);
+  if (!foldedIsLine) {
     options.foldedLine = normalizeAnswer(optionLine);
-    folded = options.foldedLine;
+    cutAtLabels(options.foldedLine, labels, inFolded);
   }
-  const bool foldedIsLine = folded.data() == optionLine.data();
-  for (int32_t i = 0; i < options.count; ++i) {
-    const auto at = static_cast<size_t>(i);
-    const Text& label = settings.labels.items()[at];
-    const int32_t labelAt = findText(optionLine, label);
-    const std::string_view inLine = textBetweenFound(optionLine, labelAt, label.size(), kTwoBlanks);
-    options.raw[at] = label.empty() || labelAt < 1 ? std::nullopt : std::optional(inLine);
-    options.folded[at] = foldedIsLine ? inLine : textBetweenView(folded, label, kTwoBlanks);
+  for (size_t at = 0; at < labels.size(); ++at) {
+    options.raw[at] =
+        labels[at].empty() || inLine.at[at] < 1 ? std::nullopt : std::optional(inLine.text[at]);
+    options.folded[at] = foldedIsLine ? inLine.text[at] : inFolded.text[at];
   }
 }
 

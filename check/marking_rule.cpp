@@ -15,11 +15,6 @@ namespace {
 
 constexpr size_t kNotFound = std::string_view::npos;
 
-// Bytes of the character at `pos`: two from a byte >= 0x80 unless it is the last.
-size_t charLength(std::string_view text, size_t pos) {
-  return static_cast<unsigned char>(text[pos]) >= 0x80 && pos + 1 < text.size() ? 2 : 1;
-}
-
 // The first `sought` in `text` from byte `from` (a character boundary) on, on character
 // boundaries; kNotFound when none (or when `sought` is empty).
 size_t findFrom(std::string_view text, std::string_view sought, size_t from) {

@@ -19,14 +19,6 @@ namespace {
 
 constexpr size_t kNone = std::string_view::npos;
 
-bool isLeadByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
-
-// Bytes in the character that starts at `pos`: 2 at a lead byte, unless it is the
-// last byte of the text.
-size_t charLength(std::string_view text, size_t pos) {
-  return isLeadByte(text[pos]) && pos + 1 < text.size() ? 2 : 1;
-}
-
 // True when `pos` starts a character, given that `known` (<= pos) starts one.
 bool startsCharacter(std::string_view text, size_t known, size_t pos) {
   size_t run = pos;

@@ -84,6 +84,14 @@ inline constexpr std::string_view kWidthFoldLeads = "\xa1\xa3";
 constexpr bool isWidthFoldLead(char byte) { return byte == '\xa1' || byte == '\xa3'; }
 // The full-width blank "　" (A1 A1), which trimBlanks drops like a space.
 inline constexpr std::string_view kFullWidthBlank = "\xa1\xa1";
+// A byte from 80 on starts a character of two bytes; every other byte is one on its own.
+constexpr bool isLeadByte(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
+// Bytes in the character that starts at `pos`: 2 at a lead byte, unless it is the last
+// byte of the text. Walking a text by it visits exactly the places where its characters
+// start. Example: charLength("中A", 0) == 2, charLength("中A", 2) == 1.
+constexpr size_t charLength(std::string_view text, size_t pos) {
+  return isLeadByte(text[pos]) && pos + 1 < text.size() ? 2 : 1;
+}
 
 // ASCII a-z upper-cased; double-byte characters (their trail bytes too) unchanged.
 // Example: toUpperText("abcａ") == "ABCａ".

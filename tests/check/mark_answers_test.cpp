@@ -301,6 +301,45 @@ TEST(MarkAnswers, GivesWhatTheRuleGives) {
   EXPECT_GT(exactBeatsFolded, 15);
 }
 
+// Option lines as pupils and editors leave them, each marked as the rule marks it: where
+// the labels and the blanks after the options are looked for decides every option.
+TEST(MarkAnswers, OptionLinesReadAsTheRuleReadsThem) {
+  const Text key = joinLines(std::vector<Text>{"q//x//y//z//w", "r//B:x//y//z//w"});
+  const Text manyBlanks = [] {
+    Text line = "A:y  B:x  ";
+    for (int i = 0; i < 20; ++i) line += "  ";
+    return line + "C:z  D:w  ";
+  }();
+  const Text optionLines[] = {
+      "A:y  B:x  C:z  D:w  ",
+      "A:y  B:x  C:z  D:w",        // no blanks after the last option
+      "A:y B:x C:z D:w",           // single blanks only
+      "A:y   B:x   C:z   D:w   ",  // three blanks
+      "D:w  C:z  B:x  A:y  ",      // labels out of order
+      "A:B:x  B:x  C:z  D:w  ",    // an option holding the next label
+      "A:y  C:z  D:w  ",           // a label missing
+      "A:  B:x  C:z  D:w  ",       // an empty option
+      "",
+      manyBlanks,
+      gbk("A:y  B:x  C:z  D:w　　"),  // full-width blanks at the end
+      "A:\x81"
+      "B:x  B:x  C:z  D:w  ",         // "B:" inside a double-byte character first
+      gbk("A:ｙ  B:ｘ  C:z  D:w  "),  // options that fold
+  };
+  for (const Text& options : optionLines) {
+    for (const char* question : {"1:q(B)", "2:r(A)", "3:q(A)"}) {
+      SCOPED_TRACE(::testing::Message() << options << " / " << question);
+      const Text sheet = joinLines(std::vector<Text>{question, options});
+      for (const Text& labels : {Text("A:,B:,C:,D:"), gbk("Ａ:,B:,C:,D:"), Text("A:,,C:,D:")}) {
+        Settings settings;
+        settings.labels = splitText(labels, ",");
+        expectSameAsRule(markAnswers(key, sheet, settings),
+                         markAnswersByRule(key, sheet, settings));
+      }
+    }
+  }
+}
+
 // --- Sheets as pupils leave them -------------------------------------------------------
 
 // Every question counts, however the pupil typed: lines added around the questions are
