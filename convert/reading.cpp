@@ -111,19 +111,26 @@ bool mayHoldCapital(std::string_view text) {
     const uint64_t wide = word ^ (0xA3 * kOnes);
     return capital | ((wide - kOnes) & ~wide & kTops);
   };
-  size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
+  auto wordHolds = [&](size_t at) {  // the eight bytes from `at` on
     uint64_t word = 0;
-    std::memcpy(&word, text.data() + i, 8);
+    std::memcpy(&word, text.data() + at, 8);
     for (uint64_t bits = flagged(word); bits != 0; bits &= bits - 1) {
       const auto byte = static_cast<size_t>(std::countr_zero(bits) / 8);
-      if (holds(i + (std::endian::native == std::endian::little ? byte : 7 - byte))) return true;
+      if (holds(at + (std::endian::native == std::endian::little ? byte : 7 - byte))) return true;
     }
+    return false;
+  };
+  if (text.size() < 8) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (holds(i)) return true;
+    }
+    return false;
   }
-  for (; i < text.size(); ++i) {
-    if (holds(i)) return true;
+  for (size_t i = 0; i + 8 <= text.size(); i += 8) {
+    if (wordHolds(i)) return true;
   }
-  return false;
+  // The bytes after the last whole word, as the text's last eight bytes.
+  return text.size() % 8 != 0 && wordHolds(text.size() - 8);
 }
 
 size_t wordAt(std::string_view text, size_t pos, const TextList& words) {
