@@ -188,76 +188,98 @@ struct Options {
 };
 
 // Where each label starts in a line (findText's 1-based place, -1 when absent) and the
-// text after it up to the next two blanks (textBetweenFound's): for labels of single-byte
-// characters, found in one walk over the line's characters instead of a search from the
-// line's start for every label and every option's end. A label that walk leaves
-// undecided is searched for as the rule does.
+// text after it up to the next two blanks (textBetweenFound's).
 struct LabelCuts {
   std::array<int32_t, kLabelsTried> at{};
   std::array<std::string_view, kLabelsTried> text;
 };
 
-void cutAtLabels(std::string_view line, std::span<const Text> labels, LabelCuts& cuts) {
-  constexpr size_t kNone = std::string_view::npos;
-  std::array<size_t, kLabelsTried> starts;
-  starts.fill(kNone);
-  // Where two blanks start, in order; a line with more of them than this takes the
-  // searches.
-  std::array<size_t, 16> blanks{};
-  size_t blankCount = 0;
-  const bool walked = std::all_of(labels.begin(), labels.end(), [](const Text& label) {
-    return !label.empty() && std::all_of(label.begin(), label.end(), [](char c) { return c >= 0; });
-  });
-  bool blanksKnown = walked;
-  if (walked) {
-    size_t unfound = labels.size();
-    for (size_t pos = 0; pos < line.size(); pos += charLength(line, pos)) {
-      const char c = line[pos];
-      if (c == ' ' && pos + 1 < line.size() && line[pos + 1] == ' ') {
-        if (blankCount == blanks.size()) {
-          blanksKnown = false;
-          break;
-        }
-        blanks[blankCount++] = pos;
-      }
-      for (size_t k = 0; unfound > 0 && k < labels.size(); ++k) {
-        if (starts[k] == kNone && labels[k].front() == c &&
-            line.substr(pos).starts_with(labels[k])) {
-          starts[k] = pos;
-          --unfound;
-        }
-      }
+// Cuts option lines at the first labels of the settings. For labels of single-byte
+// characters the places are found in one walk over the line's characters, which looks
+// up each character's first byte in a table, instead of a search from the line's start
+// for every label and every option's end. Whatever that walk leaves undecided is
+// searched for as the rule does.
+class LabelFinder {
+ public:
+  explicit LabelFinder(const Settings& settings)
+      : labels_(settings.labels.items().data(),
+                static_cast<size_t>(std::min(listSize(settings.labels), kLabelsTried))) {
+    walked_ = std::all_of(labels_.begin(), labels_.end(), [](const Text& label) {
+      return !label.empty() &&
+             std::all_of(label.begin(), label.end(), [](char c) { return c >= 0; });
+    });
+    if (!walked_) return;
+    for (size_t k = 0; k < labels_.size(); ++k) {
+      firstBytes_[static_cast<unsigned char>(labels_[k].front())] |= static_cast<uint8_t>(1u << k);
     }
+    firstBytes_[' '] |= kBlank;
   }
-  for (size_t k = 0; k < labels.size(); ++k) {
-    if (blanksKnown && starts[k] != kNone) {
-      // A label of single-byte characters ends where a character starts, so the blanks
-      // found on the line's characters are those a search after the label finds.
-      const size_t from = starts[k] + labels[k].size();
-      const auto end = std::lower_bound(blanks.begin(), blanks.begin() + blankCount, from);
-      if (end != blanks.begin() + blankCount) {
-        cuts.at[k] = static_cast<int32_t>(starts[k] + 1);
-        cuts.text[k] = line.substr(from, *end - from);
-        continue;
-      }
-    }
-    cuts.at[k] = findText(line, labels[k]);
-    cuts.text[k] = textBetweenFound(line, cuts.at[k], labels[k].size(), kTwoBlanks);
-  }
-}
 
-void readOptions(std::string_view optionLine, const Settings& settings, Options& options) {
-  options.count = std::min(listSize(settings.labels), kLabelsTried);
-  const std::span<const Text> labels(settings.labels.items().data(),
-                                     static_cast<size_t>(options.count));
+  std::span<const Text> labels() const { return labels_; }
+
+  void cut(std::string_view line, LabelCuts& cuts) const {
+    constexpr size_t kNone = std::string_view::npos;
+    std::array<size_t, kLabelsTried> starts;
+    starts.fill(kNone);
+    // Where two blanks start, in order; a line with more of them than this is searched.
+    std::array<size_t, 16> blanks{};
+    size_t blankCount = 0;
+    bool blanksKnown = walked_;
+    if (walked_) {
+      for (size_t pos = 0; pos < line.size(); pos += charLength(line, pos)) {
+        const uint8_t bits = firstBytes_[static_cast<unsigned char>(line[pos])];
+        if (bits == 0) continue;
+        if ((bits & kBlank) != 0 && pos + 1 < line.size() && line[pos + 1] == ' ') {
+          if (blankCount == blanks.size()) {
+            blanksKnown = false;
+            break;
+          }
+          blanks[blankCount++] = pos;
+        }
+        for (size_t k = 0; k < labels_.size(); ++k) {
+          if ((bits & (1u << k)) != 0 && starts[k] == kNone &&
+              line.substr(pos).starts_with(labels_[k])) {
+            starts[k] = pos;
+          }
+        }
+      }
+    }
+    for (size_t k = 0; k < labels_.size(); ++k) {
+      if (blanksKnown && starts[k] != kNone) {
+        // A label of single-byte characters ends where a character starts, so the
+        // blanks found on the line's characters are those a search after the label finds.
+        const size_t from = starts[k] + labels_[k].size();
+        const auto end = std::lower_bound(blanks.begin(), blanks.begin() + blankCount, from);
+        if (end != blanks.begin() + blankCount) {
+          cuts.at[k] = static_cast<int32_t>(starts[k] + 1);
+          cuts.text[k] = line.substr(from, *end - from);
+          continue;
+        }
+      }
+      cuts.at[k] = findText(line, labels_[k]);
+      cuts.text[k] = textBetweenFound(line, cuts.at[k], labels_[k].size(), kTwoBlanks);
+    }
+  }
+
+ private:
+  static constexpr uint8_t kBlank = 0x80;  // above the bits of the labels tried
+  static_assert(kLabelsTried < 8);
+  std::span<const Text> labels_;
+  bool walked_ = false;
+  std::array<uint8_t, 256> firstBytes_{};  // by first byte: the labels it starts, and kBlank
+};
+
+void readOptions(std::string_view optionLine, const LabelFinder& finder, Options& options) {
+  const std::span<const Text> labels = finder.labels();
+  options.count = static_cast<int32_t>(labels.size());
   LabelCuts inLine;
-  cutAtLabels(optionLine, labels, inLine);
+  finder.cut(optionLine, inLine);
   // Options are cut from a line folded once rather than once per label.
   LabelCuts inFolded;
   const bool foldedIsLine = isComparedForm(optionLine);
   if (!foldedIsLine) {
     options.foldedLine = normalizeAnswer(optionLine);
-    cutAtLabels(options.foldedLine, labels, inFolded);
+    finder.cut(options.foldedLine, inFolded);
   }
   for (size_t at = 0; at < labels.size(); ++at) {
     options.raw[at] =
@@ -339,6 +361,7 @@ MarkedPart markPart(std::string_view sheetText, const AskedSheet& asked, const S
   };
   PairsAhead pairs(sheetText, settings, nullptr, part);
   Options options;
+  const LabelFinder labelFinder(settings);
   std::array<std::string_view, 2> fields;
   Text madeAnswer, readAnswer;
   for (; PairsAhead::Pair* current = pairs.current(); pairs.next()) {
@@ -386,7 +409,7 @@ MarkedPart markPart(std::string_view sheetText, const AskedSheet& asked, const S
       const std::string_view correctAnswer = fieldCount >= 2 ? fields[1] : std::string_view();
       if (correctAnswer.empty()) continue;
       if (!optionsRead) {
-        readOptions(optionLine, settings, options);
+        readOptions(optionLine, labelFinder, options);
         optionsRead = true;
       }
       const int32_t option = findAnswerOption(options, correctAnswer, settings.letters);

@@ -277,14 +277,23 @@ bool isComparedForm(std::string_view text) {
   auto mayFold = [](unsigned char b) {
     return static_cast<unsigned char>(b - 'a') < 26 || isWidthFoldLead(static_cast<char>(b));
   };
-  // Most texts hold no such byte at all: one pass without an early exit, which the
-  // compiler can do many bytes at a time. In a text that does, the byte may be a trail
-  // byte (Chinese characters often have one in a-z), which no fold touches, or a lone
-  // lead byte at the very end, which stays as it is.
+  // Most texts hold no such byte at all: one pass without an early exit, in blocks of
+  // a fixed size, which the compiler does sixteen bytes at a time. In a text that does,
+  // the byte may be a trail byte (Chinese characters often have one in a-z), which no
+  // fold touches, or a lone lead byte at the very end, which stays as it is.
+  constexpr size_t kBlock = 16;
   bool any = false;
-  for (const char c : text) any |= mayFold(static_cast<unsigned char>(c));
+  size_t pos = 0;
+  for (; pos + kBlock <= text.size(); pos += kBlock) {
+    bool inBlock = false;
+    for (size_t i = 0; i < kBlock; ++i) {
+      inBlock |= mayFold(static_cast<unsigned char>(text[pos + i]));
+    }
+    any |= inBlock;
+  }
+  for (; pos < text.size(); ++pos) any |= mayFold(static_cast<unsigned char>(text[pos]));
   if (!any) return true;
-  for (size_t pos = 0; pos < text.size();) {
+  for (pos = 0; pos < text.size();) {
     const auto b = static_cast<unsigned char>(text[pos]);
     if (b < 0x80) {
       if (mayFold(b)) return false;
