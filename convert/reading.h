@@ -119,9 +119,6 @@ struct Drafts {
     options.push_back(text);
     ++items.back().optionCount;
   }
-  std::span<std::string_view> optionsOf(const Draft& draft) {
-    return std::span(options).subspan(draft.firstOption, draft.optionCount);
-  }
   std::span<const std::string_view> optionsOf(const Draft& draft) const {
     return std::span(options).subspan(draft.firstOption, draft.optionCount);
   }
