@@ -5,6 +5,7 @@
 #include <array>
 
 #include "check/sheet_reader.h"
+#include "core/memory_hint.h"
 #include "core/texts.h"
 
 namespace drill {
@@ -32,11 +33,15 @@ Text reviewHeader(const QuestionMarks& marks) {
   size_t listed = 0;
   for (size_t i = 0; i < marks.size(); ++i) listed += marks.outcome(i) != Outcome::Right ? 1 : 0;
   if (listed == 0) return concatText(texts::allRight, "\r\n");
-  // Both lines are made in one walk over the marks. Room for the usual entries is made
-  // first, so that a large sheet's lines are not copied as they grow.
-  Text answers, rights;
-  answers.reserve(listed * 16);
+  // Both lines are made in one walk over the marks: the first in the header itself, the
+  // second beside it until it is appended. Room for the usual entries is made first, so
+  // that a large sheet's lines are not copied as they grow (untouched room costs nothing).
+  Text header, rights;
+  header.reserve(texts::yourAnswers.size() + texts::correctAnswers.size() + listed * 32);
+  preferHugePages(header.data(), header.capacity());
   rights.reserve(listed * 16);
+  preferHugePages(rights.data(), rights.capacity());
+  header += texts::yourAnswers;
   for (size_t i = 0; i < marks.size(); ++i) {
     if (marks.outcome(i) == Outcome::Right) continue;
     const QuestionMark mark = marks[i];
@@ -45,12 +50,12 @@ Text reviewHeader(const QuestionMarks& marks) {
     // Entries of single-byte characters (nearly all) are made in place; the others by
     // the folds themselves, which keep the trail bytes of double-byte characters.
     if (isAscii(mark.number) && isAscii(mark.answer)) {
-      appendAsciiUpper(answers, mark.number);
-      answers += ':';
-      appendAsciiUpper(answers, mark.answer);
-      answers += ',';
+      appendAsciiUpper(header, mark.number);
+      header += ':';
+      appendAsciiUpper(header, mark.answer);
+      header += ',';
     } else {
-      answers += toUpperText(concatText(mark.number, ":", mark.answer, ","));
+      header += toUpperText(concatText(mark.number, ":", mark.answer, ","));
     }
     if (isAscii(mark.number) && isAscii(right)) {
       rights += mark.number;  // half width already: no byte of a double-byte character
@@ -61,13 +66,7 @@ Text reviewHeader(const QuestionMarks& marks) {
       rights += toHalfWidth(concatText(mark.number, ":", toUpperText(right), ","));
     }
   }
-  Text header;
-  header.reserve(texts::yourAnswers.size() + answers.size() + texts::correctAnswers.size() +
-                 rights.size() + 4);
-  header += texts::yourAnswers;
-  header += answers;
   header += "\r\n";
-  Text().swap(answers);
   header += texts::correctAnswers;
   header += rights;
   header += "\r\n";

@@ -41,7 +41,7 @@ uint32_t tagOf(size_t hash) { return static_cast<uint32_t>(hash >> 32) | 1u; }
 
 KeyIndex::KeyIndex(size_t questions) {
   makeSlots(std::bit_ceil(2 * questions + 2));
-  questions_.reserve(questions);
+  reserveOnHugePages(questions_, questions);
 }
 
 void KeyIndex::makeSlots(size_t slotCount) {
