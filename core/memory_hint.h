@@ -9,7 +9,7 @@ namespace drill {
 // Asks for huge pages behind [data, data + bytes) where the system offers them on
 // request (Linux's transparent huge pages). On a virtual machine every first touch of a
 // small page is a costly fault, and a bank of 60 MB takes 15,000 of them. A mere hint:
-// nothing depends on it being taken, and buffers of less than two huge pages are left alone.
+// nothing depends on it being taken, and buffers smaller than a huge page are left alone.
 void preferHugePages(const void* data, size_t bytes);
 
 // The same for the whole capacity of a vector, made room for first.
