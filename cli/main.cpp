@@ -233,6 +233,15 @@ std::filesystem::path systemPath(const std::string& utf8) {
 #endif
 }
 
+// Makes the folder to write in, with its parents, as a file manager would; false after
+// saying why it cannot be made.
+bool makeFolder(const std::string& path) {
+  std::error_code made;
+  std::filesystem::create_directories(systemPath(path), made);
+  if (made) sayFileError(texts::cannotMakeFolder, FileName::fromNative(path), made);
+  return !made;
+}
+
 // Reads a class list, saying how many pupils it holds on standard output and what needs
 // the teacher's eye on standard error; nullopt after saying why the file cannot be read.
 std::optional<std::vector<Pupil>> readClassList(const std::string& path) {
@@ -271,14 +280,8 @@ int runGenerate(const GenerateRequest& request, const SettingOptions& options) {
     if (pupils->empty()) return kFound;
     sheets = RunSheets::forPupils(std::move(*pupils));
   }
-  // The folder to write in is made, with its parents, as a file manager would.
   const FileName folder = FileName::fromNative(outFolder);
-  std::error_code made;
-  std::filesystem::create_directories(systemPath(outFolder), made);
-  if (made) {
-    sayFileError(texts::cannotMakeFolder, folder, made);
-    return kFound;
-  }
+  if (!makeFolder(outFolder)) return kFound;
   // The clock held still at the seed: the same bank, settings and seed give the same
   // sheets, so a lost sheet can be made again.
   const uint32_t tick = seed ? *seed : tickCount();
@@ -357,7 +360,9 @@ int runMark(const std::string& keyPath, const std::vector<std::string>& sheetPat
   for (const SheetResult& result : results) {
     if (!tellSheet(result)) status = kFound;
   }
-  if (summaryFolder) {
+  if (summaryFolder && !makeFolder(*summaryFolder)) {
+    status = kFound;
+  } else if (summaryFolder) {
     const WrittenSummary summary = writeClassSummary(
         FileName::fromNative(*summaryFolder), classStatistics(results), results, key,
         localTimeNow(), classDocuments, FileName::fromNative(keyPath), roster);
@@ -537,8 +542,15 @@ int run(int argc, char** argv) {
     sayUsage(concatText(texts::cliMissingArgument, name));
     return kUsage;
   };
+  // A value that is itself an option ("--summary --roster 名单.txt") is a value left
+  // out, not a folder or file of that name.
+  auto isOption = [](const std::optional<std::string>& value) {
+    return value && value->starts_with("--");
+  };
   if (generate->parsed()) {
     if (bankPath.empty()) return missing("BANK");
+    if (request.outFolder.starts_with("--")) return missing("--out");
+    if (isOption(request.rosterPath)) return missing("--roster");
     if (!options.checkCounts()) return kUsage;
     std::optional<uint32_t>& seed = request.seed;
     if (seedText) {
@@ -553,6 +565,8 @@ int run(int argc, char** argv) {
   if (mark->parsed()) {
     if (keyPath.empty()) return missing("KEY");
     if (sheetPaths.empty()) return missing("SHEET");
+    if (isOption(summaryFolder)) return missing("--summary");
+    if (isOption(markRoster)) return missing("--roster");
     return runMark(keyPath, sheetPaths, summaryFolder, openReport, markRoster, options);
   }
   if (check->parsed()) {

@@ -100,7 +100,7 @@ TEST(Cli, MarksAFolderOfSheetsAndWritesTheSummary) {
 
   const CliRun run =
       runCli({"mark", folder.file("key.txt"), folder.file("a.txt"), folder.file("b.txt"),
-              folder.file("c.txt"), "--summary", folder.path().string()});
+              folder.file("c.txt"), "--summary", (folder.path() / "汇总" / "5班").string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("a.txt 得分1/2"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("b.txt 原已批阅,跳过"), std::string::npos) << run.out;
@@ -108,6 +108,11 @@ TEST(Cli, MarksAFolderOfSheetsAndWritesTheSummary) {
   EXPECT_EQ(readBytes(folder.path() / "a.txt"),
             concatText(gbk("已批阅,你的答案:2:A,\r\n已批阅,正确答案:2:B,\r\n"), sheet));
   EXPECT_EQ(readBytes(folder.path() / "b.txt"), reviewed);
+  // The summary folder is made, with its parents, as --out is.
+  const std::filesystem::path summary = folder.path() / "汇总" / "5班";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(summary),
+                          std::filesystem::directory_iterator()),
+            5);  // two summaries, the retry bank, the report page and the workbook
   EXPECT_NE(run.out.find("-学生.csv"), std::string::npos);
   EXPECT_NE(run.out.find("错题重练-"), std::string::npos);
 }
@@ -226,6 +231,10 @@ TEST(Cli, ExitCodesAndHelp) {
       {{"generate", "x", "--questions", "9999999999"}, 2, "", "不是整数:--questions"},
       {{"generate", "x", "--seed", "-1"}, 2, "", "不是整数:--seed -1"},
       {{"generate", "x", "--out"}, 2, "", "选项的值不对:--out"},
+      // An option where a value was due is the value left out, not a folder of that name.
+      {{"mark", "key.txt", "a.txt", "--summary", "--roster", "n.txt"}, 2, "", "缺少参数:--summary"},
+      {{"mark", "key.txt", "a.txt", "--roster", "--summary", "x"}, 2, "", "缺少参数:--roster"},
+      {{"generate", "x", "--roster", "--print"}, 2, "", "缺少参数:--roster"},
       {{"generate", "x", "--frob"}, 2, "", "无法识别的参数:--frob"},
       {{"frobnicate"}, 2, "", "无法识别的参数:frobnicate"},
       {{"check", "/no/such/bank.txt"}, 1, "", "/no/such/bank.txt"},
