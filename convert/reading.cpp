@@ -2,6 +2,7 @@
 #include "convert/reading.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -45,17 +46,29 @@ bool endsOnCharacter(std::string_view text) {
   return run % 2 == 0;
 }
 
-// Whether `fields` joined by `separator` surely split back into themselves: no field is
-// empty or holds the separator's first byte, so that the joins are the only places it
-// can match, and each join starts a character. False only means a full split must tell.
-bool splitsBackSurely(std::span<const std::string_view> fields, std::string_view separator) {
-  if (separator.empty()) return false;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (fields[i].empty() || fields[i].find(separator[0]) != std::string_view::npos) return false;
-    if (i + 1 < fields.size() && !endsOnCharacter(fields[i])) return false;
+// What the bytes of a field may hold, found in one look at each: a byte that would
+// stop the field splitting back as it is (the separator's first byte, CR or LF), or one
+// that may start a capital ("A" to "Z", or A3, which leads the full-width forms).
+class FieldBytes {
+ public:
+  static constexpr uint8_t kMayBreak = 1, kMayCapital = 2;
+
+  explicit FieldBytes(std::string_view separator) {
+    if (!separator.empty()) kinds_[static_cast<unsigned char>(separator[0])] |= kMayBreak;
+    kinds_['\r'] |= kMayBreak;
+    kinds_['\n'] |= kMayBreak;
+    for (unsigned char c = 'A'; c <= 'Z'; ++c) kinds_[c] |= kMayCapital;
+    kinds_[0xA3] |= kMayCapital;
   }
-  return true;
-}
+  uint8_t of(std::string_view field) const {
+    uint8_t kinds = 0;
+    for (const char c : field) kinds |= kinds_[static_cast<unsigned char>(c)];
+    return kinds;
+  }
+
+ private:
+  std::array<uint8_t, 256> kinds_{};
+};
 
 }  // namespace
 
@@ -280,6 +293,11 @@ void takeDrafts(const Drafts& drafts, const Settings& settings, ConvertedBank& b
   const size_t needed = static_cast<size_t>(std::max(listSize(settings.labels), 1));
   const std::string_view separator = settings.separator;
   std::vector<std::string_view> options, fields, pieces;
+  const FieldBytes fieldBytes(separator);
+  // Joins made of the separator split back only where it is placed; one holding a line
+  // break is left to the full check.
+  const bool separatorJoinsSurely =
+      !separator.empty() && separator.find_first_of("\r\n") == std::string_view::npos;
   size_t bytes = 0;  // an upper bound of the lines' size, so that they are never moved
   for (const Draft& draft : drafts.items) bytes += draft.question.size() + 2;
   for (const std::string_view option : drafts.options) bytes += option.size() + separator.size();
@@ -341,26 +359,35 @@ void takeDrafts(const Drafts& drafts, const Settings& settings, ConvertedBank& b
       bank.lines += separator;
       bank.lines += fields[i];
     }
-    // The line must split back into exactly these fields, under the window's separator:
-    // a field holding it, or ending in its first bytes, would move the answers.
+    // The line must split back into exactly these fields, under the window's separator,
+    // and hold no line break: a field holding the separator, or ending in its first
+    // bytes, would move the answers. It surely does when no field is empty or holds the
+    // separator's first byte or a line break, and each join starts a character;
+    // otherwise the line is split again to tell.
+    bool surely = separatorJoinsSurely;
+    bool mayHoldCapital = false;
+    for (size_t i = 0; i < fields.size() && surely; ++i) {
+      const uint8_t kinds = fieldBytes.of(fields[i]);
+      surely = !fields[i].empty() && (kinds & FieldBytes::kMayBreak) == 0 &&
+               (i + 1 == fields.size() || endsOnCharacter(fields[i]));
+      mayHoldCapital = mayHoldCapital || (i > 0 && (kinds & FieldBytes::kMayCapital) != 0);
+    }
     const std::string_view line = std::string_view(bank.lines).substr(start);
-    bool splitsBack = splitsBackSurely(fields, separator);
-    if (!splitsBack) {
+    if (!surely) {
       pieces.resize(fields.size() + 1);
       pieces.resize(splitTextInto(line, separator, pieces));
-      splitsBack = pieces == fields;
-    }
-    if (!splitsBack || line.find('\r') != std::string_view::npos ||
-        line.find('\n') != std::string_view::npos) {
-      bank.lines.resize(start);
-      skip(SkipReason::HoldsSeparator);
-      continue;
+      if (pieces != fields || line.find_first_of("\r\n") != std::string_view::npos) {
+        bank.lines.resize(start);
+        skip(SkipReason::HoldsSeparator);
+        continue;
+      }
+      mayHoldCapital = true;
     }
     // An option naming others holds a capital, so options without one name none.
     const auto count = static_cast<int32_t>(options.size());
-    if (mayHoldCapital(line.substr(question.size())) &&
-        std::any_of(options.begin(), options.end(),
-                    [&](std::string_view o) { return namesOtherOptions(o, count); })) {
+    if (mayHoldCapital && std::any_of(options.begin(), options.end(), [&](std::string_view o) {
+          return namesOtherOptions(o, count);
+        })) {
       bank.letterOptionLines.push_back(draft.line);
     }
     bank.lines += "\r\n";
