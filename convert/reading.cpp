@@ -70,6 +70,32 @@ class FieldBytes {
   std::array<uint8_t, 256> kinds_{};
 };
 
+// The first position from `from` on of the byte `a` or `b`, or text.size(). Eight bytes
+// at a time: a byte equal to `a` is a zero byte of the word XOR `a` in every byte, which
+// the test below marks with its top bit (adding 0x7F to the low seven bits sets the top
+// bit of every byte but a zero one, and no carry leaves a byte).
+size_t findEitherByte(std::string_view text, size_t from, char a, char b) {
+  constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7F, kOnes = 0x0101010101010101;
+  auto zeroBytes = [](uint64_t word) { return ~(((word & kLows) + kLows) | word | kLows); };
+  const uint64_t as = kOnes * static_cast<unsigned char>(a);
+  const uint64_t bs = kOnes * static_cast<unsigned char>(b);
+  size_t pos = from;
+  for (; pos + 8 <= text.size(); pos += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + pos, 8);
+    const uint64_t found = zeroBytes(word ^ as) | zeroBytes(word ^ bs);
+    if (found != 0) {
+      const int bit = std::endian::native == std::endian::little ? std::countr_zero(found)
+                                                                 : std::countl_zero(found);
+      return pos + static_cast<size_t>(bit / 8);
+    }
+  }
+  for (; pos < text.size(); ++pos) {
+    if (text[pos] == a || text[pos] == b) return pos;
+  }
+  return text.size();
+}
+
 }  // namespace
 
 std::string_view trimmedEnds(std::string_view text) {
@@ -242,10 +268,14 @@ std::optional<size_t> optionMarkerAt(std::string_view line, size_t pos, int32_t 
 std::optional<OptionMarker> findOptionMarker(std::string_view text, int32_t letter) {
   if (letter < 0 || letter >= 26) return std::nullopt;
   const char sought = static_cast<char>('A' + letter);
-  // Every marker holds its letter, in ASCII or in full width.
-  const char wide[] = {'\xA3', static_cast<char>(sought + 0x80)};
-  const size_t letterAt = std::min(text.find(sought), text.find(std::string_view(wide, 2)));
-  if (letterAt == std::string_view::npos) return std::nullopt;
+  // Every marker holds its letter, in ASCII or in full width (A3, then the letter + 0x80).
+  const char wideTrail = static_cast<char>(sought + 0x80);
+  size_t letterAt = findEitherByte(text, 0, sought, '\xA3');
+  while (letterAt < text.size() && text[letterAt] != sought &&
+         (letterAt + 1 == text.size() || text[letterAt + 1] != wideTrail)) {
+    letterAt = findEitherByte(text, letterAt + 1, sought, '\xA3');
+  }
+  if (letterAt == text.size()) return std::nullopt;
   // No marker starts more than two bytes before its letter ("（A"), so the walk starts
   // after the last byte below 0x80 before that: such a byte always ends a character.
   // The character before the walk is that byte, or the pair it ends when the run of
