@@ -8,9 +8,12 @@
 // place (cutPlainLine); every other line by the rule's usual reading
 // (cutAtAnswerBracket). The first walk cuts a question a few questions before its turn
 // and asks for its slot in the index meanwhile; the second asks for the key lines of the
-// questions a few pairs ahead. A large sheet is marked in two halves at once, and a large
-// key's questions are read on a second thread. The review header is made from the
-// marks once they are all in, when the chains are gone.
+// questions a few pairs ahead. A large sheet has the questions of its second half cut
+// on a second thread during the first walk (the first walk takes them over once it ends
+// a pair where that walk did) and is marked in two halves at once; a large key's
+// questions are read on the second thread too, and it is looked up in two halves. Option
+// lines are cut at their labels in one walk (LabelFinder). The review header is made from
+// the marks once they are all in, when the chains are gone.
 //
 // The fast path settles a question when the usual reading, looked up as it stands,
 // finds a key line that decides it: the rule tries that first, so it gives the same.
@@ -89,6 +92,8 @@ class PairsAhead {
     LineCutter cutter;
     std::string_view questionLine, optionLine;
     size_t place = 0;    // on the sheet, 1-based
+    size_t start = 0;    // where the walk stood before the pair
+    size_t end = 0;      // where it goes on after the pair
     bool plain = false;  // cut in place
     QuestionCutView cut;
     size_t hash = 0;  // of cut.key, for the first walk only
@@ -101,8 +106,7 @@ class PairsAhead {
         walk_(sheetText, settings, part.start),
         ring_(kPlaces, Pair(settings)),
         before_(part.pairsBefore),
-        limit_(part.pairs),
-        step_(tuning().markingPairsPerStep) {
+        limit_(part.pairs) {
     while (cut_ < kPlaces && cutNext()) {
     }
   }
@@ -114,9 +118,6 @@ class PairsAhead {
     ++done_;
     cutNext();
   }
-  // Where every markingPairsPerStep-th pair of the walk starts: the places a later walk may split
-  // the sheet at.
-  const std::vector<SheetPart>& splitPoints() const { return splitPoints_; }
 
  private:
   Pair& pairAt(size_t number) { return ring_[number % kPlaces]; }
@@ -126,11 +127,12 @@ class PairsAhead {
     const size_t start = walk_.position();
     std::string_view questionLine, optionLine;
     if (!walk_.next(questionLine, optionLine)) return false;
-    if ((before_ + cut_) % step_ == 0) splitPoints_.push_back({before_ + cut_, start});
     Pair& pair = pairAt(cut_++);
     pair.questionLine = questionLine;
     pair.optionLine = optionLine;
     pair.place = before_ + cut_;
+    pair.start = start;
+    pair.end = walk_.position();
     pair.cut = pair.cutter.cut(questionLine, pair.place, pair.plain);
     if (index_ != nullptr) {
       pair.hash = KeyIndex::hash(pair.cut.key);
@@ -142,9 +144,8 @@ class PairsAhead {
   const KeyIndex* index_;
   QuestionWalk walk_;
   std::vector<Pair> ring_;
-  size_t before_, limit_, step_;
+  size_t before_, limit_;
   size_t cut_ = 0, done_ = 0;
-  std::vector<SheetPart> splitPoints_;
 };
 
 // The first walk over a sheet: every question it asks goes into `index`, in compared
@@ -158,24 +159,129 @@ struct AskedSheet {
   size_t pairs() const { return questions.size(); }
 };
 
+// The later questions of a large sheet, cut and hashed on the second thread while the
+// first walk adds the earlier ones: walked from the first line at or after a byte, as if
+// the sheet began there. Once the first walk ends a pair where this walk ended one (or
+// stands where it began), both go on alike, and the first walk takes the rest from here.
+struct QuestionsAhead {
+  struct Pair {
+    size_t end = 0;        // where the walk goes on after the pair
+    std::string_view key;  // in compared form: into the sheet or `made`
+    size_t hash = 0;
+  };
+  size_t start = 0;  // where the walk began
+  std::vector<Pair> pairs;
+  std::deque<Text> made;
+};
+
+// Whether `key` is a view into `text`.
+bool isViewInto(std::string_view key, std::string_view text) {
+  return key.data() >= text.data() && key.data() + key.size() <= text.data() + text.size();
+}
+
+QuestionsAhead cutQuestionsAhead(std::string_view sheetText, size_t from, size_t mostPairs,
+                                 const Settings& settings) {
+  QuestionsAhead ahead;
+  if (from > 0 && from < sheetText.size() && sheetText[from - 1] != '\n') {
+    const size_t lf = sheetText.find('\n', from);
+    from = lf == std::string_view::npos ? sheetText.size() : lf + 1;
+  }
+  ahead.start = std::min(from, sheetText.size());
+  reserveOnHugePages(ahead.pairs, mostPairs);
+  QuestionWalk walk(sheetText, settings, ahead.start);
+  LineCutter cutter(settings);
+  std::string_view questionLine, optionLine;
+  bool plain = false;
+  while (walk.next(questionLine, optionLine)) {
+    // The place only numbers an unnumbered question, which this walk does not keep.
+    std::string_view key = cutter.cut(questionLine, 1, plain).key;
+    if (!isViewInto(key, sheetText)) key = ahead.made.emplace_back(key);
+    ahead.pairs.push_back({walk.position(), key, KeyIndex::hash(key)});
+  }
+  return ahead;
+}
+
+class AskedWalk {
+ public:
+  AskedWalk(std::string_view sheetText, size_t mostPairs, const Settings& settings, KeyIndex& index,
+            std::deque<Text>& made)
+      : sheetText_(sheetText), settings_(settings), index_(index), made_(made) {
+    reserveOnHugePages(asked_.questions, mostPairs);
+    asked_.firstQuestionAt = sheetText.size();
+  }
+
+  // Adds the pairs that start before byte `until`.
+  void addBefore(size_t until) {
+    PairsAhead pairs(sheetText_, settings_, &index_, {asked_.pairs(), end_});
+    for (; PairsAhead::Pair* pair = pairs.current(); pairs.next()) {
+      if (pair->start >= until) break;
+      add(*pair);
+    }
+  }
+
+  // Adds the rest of the pairs, taking those of `ahead` once this walk is in step with it.
+  void addRest(const QuestionsAhead& ahead) {
+    std::optional<size_t> from = inStepWith(ahead);
+    if (!from) {
+      PairsAhead pairs(sheetText_, settings_, &index_, {asked_.pairs(), end_});
+      for (; PairsAhead::Pair* pair = pairs.current(); pairs.next()) {
+        add(*pair);
+        if ((from = inStepWith(ahead))) break;
+      }
+    }
+    if (!from) return;
+    for (size_t k = *from; k < ahead.pairs.size(); ++k) {
+      if (k + kMarkingPairsAhead < ahead.pairs.size()) {
+        index_.prefetchSlot(ahead.pairs[k + kMarkingPairsAhead].hash);
+      }
+      const QuestionsAhead::Pair& pair = ahead.pairs[k];
+      addQuestion(pair.key, pair.hash, k == 0 ? ahead.start : ahead.pairs[k - 1].end, pair.end);
+    }
+  }
+
+  AskedSheet take() { return std::move(asked_); }
+
+ private:
+  void add(const PairsAhead::Pair& pair) {
+    if (asked_.pairs() == 0) {
+      asked_.firstQuestionAt = static_cast<size_t>(pair.questionLine.data() - sheetText_.data());
+    }
+    const std::string_view key = pair.cut.key;
+    addQuestion(isViewInto(key, sheetText_) ? key : std::string_view(made_.emplace_back(key)),
+                pair.hash, pair.start, pair.end);
+  }
+
+  void addQuestion(std::string_view key, size_t hash, size_t start, size_t end) {
+    if (asked_.pairs() % tuning().markingPairsPerStep == 0) {
+      asked_.splitPoints.push_back({asked_.pairs(), start});
+    }
+    asked_.questions.push_back(index_.addQuestion(key, hash));
+    end_ = end;
+  }
+
+  // The first pair of `ahead` this walk takes next, once the two are in step: when this
+  // walk stands where `ahead` began, or where one of its pairs ended.
+  std::optional<size_t> inStepWith(const QuestionsAhead& ahead) {
+    if (end_ == ahead.start) return 0;
+    while (next_ < ahead.pairs.size() && ahead.pairs[next_].end < end_) ++next_;
+    if (next_ < ahead.pairs.size() && ahead.pairs[next_].end == end_) return next_ + 1;
+    return std::nullopt;
+  }
+
+  std::string_view sheetText_;
+  const Settings& settings_;
+  KeyIndex& index_;
+  std::deque<Text>& made_;
+  AskedSheet asked_;
+  size_t end_ = 0;   // where the walk goes on after the last pair added
+  size_t next_ = 0;  // the first pair of `ahead` that may end where this walk stands
+};
+
 AskedSheet addAskedQuestions(std::string_view sheetText, size_t mostPairs, const Settings& settings,
                              KeyIndex& index, std::deque<Text>& made) {
-  AskedSheet asked;
-  reserveOnHugePages(asked.questions, mostPairs);
-  PairsAhead pairs(sheetText, settings, &index);
-  asked.firstQuestionAt = sheetText.size();
-  if (const PairsAhead::Pair* first = pairs.current()) {
-    asked.firstQuestionAt = static_cast<size_t>(first->questionLine.data() - sheetText.data());
-  }
-  for (; PairsAhead::Pair* pair = pairs.current(); pairs.next()) {
-    const std::string_view key = pair->cut.key;
-    const bool inSheet = key.data() >= sheetText.data() &&
-                         key.data() + key.size() <= sheetText.data() + sheetText.size();
-    asked.questions.push_back(
-        index.addQuestion(inSheet ? key : std::string_view(made.emplace_back(key)), pair->hash));
-  }
-  asked.splitPoints = pairs.splitPoints();
-  return asked;
+  AskedWalk walk(sheetText, mostPairs, settings, index, made);
+  walk.addBefore(std::string_view::npos);
+  return walk.take();
 }
 
 // The option texts under the first four labels, as they stand and folded: views into
@@ -579,16 +685,39 @@ std::vector<SheetMarks> markClass(std::string_view keyText,
                         : addAskedQuestions(sheetTexts[s], pairsAtMost[s], settings, index, made));
       }
     };
-    // A large key has its questions read and hashed on a second thread meanwhile.
-    if (keyLines.size() >= tuning().keyLinesReadAhead && most > 0) {
-      KeyIndex::KeyQuestions keyQuestions;
-      runSideBySide(addQuestions, [&] {
-        keyQuestions = KeyIndex::readKeyQuestions(keyLines, settings.separator);
-      });
-      return index.indexKey(keyLines, settings.separator, &keyQuestions);
+    // A large key has its questions read and hashed on a second thread meanwhile, and a
+    // large sheet marked alone has the questions of its second half cut there as well.
+    const bool readKeyAhead = keyLines.size() >= tuning().keyLinesReadAhead && most > 0;
+    const bool sheetInHalves =
+        sheetTexts.size() == 1 && pairsAtMost[0] >= 2 * tuning().markingPairsPerStep;
+    if (!readKeyAhead && !sheetInHalves) {
+      addQuestions();
+      return index.indexKey(keyLines, settings.separator);
     }
-    addQuestions();
-    return index.indexKey(keyLines, settings.separator);
+    KeyIndex::KeyQuestions keyQuestions;
+    QuestionsAhead ahead;  // its questions are held by the index until the index goes
+    const size_t middle = sheetInHalves ? sheetTexts[0].size() / 2 : 0;
+    std::optional<AskedWalk> walk;
+    if (sheetInHalves) walk.emplace(sheetTexts[0], pairsAtMost[0], settings, index, made);
+    runSideBySide(
+        [&] {
+          if (sheetInHalves) {
+            walk->addBefore(middle);
+          } else {
+            addQuestions();
+          }
+        },
+        [&] {
+          if (readKeyAhead) keyQuestions = KeyIndex::readKeyQuestions(keyLines, settings.separator);
+          if (sheetInHalves)
+            ahead = cutQuestionsAhead(sheetTexts[0], middle, pairsAtMost[0], settings);
+        });
+    if (sheetInHalves) {
+      walk->addRest(ahead);
+      asked.push_back(walk->take());
+      std::vector<QuestionsAhead::Pair>().swap(ahead.pairs);  // its questions are in the index
+    }
+    return index.indexKey(keyLines, settings.separator, readKeyAhead ? &keyQuestions : nullptr);
   }();  // the index and the questions it held go here, before the marking walk
 
   std::vector<Text> comparableLetters;
