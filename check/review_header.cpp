@@ -6,7 +6,9 @@
 
 #include "check/sheet_reader.h"
 #include "core/memory_hint.h"
+#include "core/side_by_side.h"
 #include "core/texts.h"
+#include "core/tuning.h"
 
 namespace drill {
 
@@ -25,24 +27,12 @@ void appendAsciiUpper(Text& out, std::string_view text) {
   }
 }
 
-}  // namespace
-
-Text reviewHeader(const QuestionMarks& marks) {
-  // Every question that is not right is listed, also one that could not be marked, so
-  // that the sheet never reads as all right while one of its questions went unmarked.
-  size_t listed = 0;
-  for (size_t i = 0; i < marks.size(); ++i) listed += marks.outcome(i) != Outcome::Right ? 1 : 0;
-  if (listed == 0) return concatText(texts::allRight, "\r\n");
-  // Both lines are made in one walk over the marks: the first in the header itself, the
-  // second beside it until it is appended. Room for the usual entries is made first, so
-  // that a large sheet's lines are not copied as they grow (untouched room costs nothing).
-  Text header, rights;
-  header.reserve(texts::yourAnswers.size() + texts::correctAnswers.size() + listed * 32);
-  preferHugePages(header.data(), header.capacity());
-  rights.reserve(listed * 16);
-  preferHugePages(rights.data(), rights.capacity());
-  header += texts::yourAnswers;
-  for (size_t i = 0; i < marks.size(); ++i) {
+// The entries of marks [begin, end) that are not right: "<number>:<answer>," after
+// `answers` (upper case) and "<number>:<right letter>," after `rights` (upper case, half
+// width).
+void appendEntries(const QuestionMarks& marks, size_t begin, size_t end, Text& answers,
+                   Text& rights) {
+  for (size_t i = begin; i < end; ++i) {
     if (marks.outcome(i) == Outcome::Right) continue;
     const QuestionMark mark = marks[i];
     const std::string_view right =
@@ -50,12 +40,12 @@ Text reviewHeader(const QuestionMarks& marks) {
     // Entries of single-byte characters (nearly all) are made in place; the others by
     // the folds themselves, which keep the trail bytes of double-byte characters.
     if (isAscii(mark.number) && isAscii(mark.answer)) {
-      appendAsciiUpper(header, mark.number);
-      header += ':';
-      appendAsciiUpper(header, mark.answer);
-      header += ',';
+      appendAsciiUpper(answers, mark.number);
+      answers += ':';
+      appendAsciiUpper(answers, mark.answer);
+      answers += ',';
     } else {
-      header += toUpperText(concatText(mark.number, ":", mark.answer, ","));
+      answers += toUpperText(concatText(mark.number, ":", mark.answer, ","));
     }
     if (isAscii(mark.number) && isAscii(right)) {
       rights += mark.number;  // half width already: no byte of a double-byte character
@@ -66,9 +56,48 @@ Text reviewHeader(const QuestionMarks& marks) {
       rights += toHalfWidth(concatText(mark.number, ":", toUpperText(right), ","));
     }
   }
+}
+
+// Room for `bytes`, asked for on huge pages; untouched room costs nothing.
+void makeRoom(Text& text, size_t bytes) {
+  text.reserve(bytes);
+  preferHugePages(text.data(), text.capacity());
+}
+
+}  // namespace
+
+Text reviewHeader(const QuestionMarks& marks) {
+  // Every question that is not right is listed, also one that could not be marked, so
+  // that the sheet never reads as all right while one of its questions went unmarked.
+  size_t listed = 0;
+  for (size_t i = 0; i < marks.size(); ++i) listed += marks.outcome(i) != Outcome::Right ? 1 : 0;
+  if (listed == 0) return concatText(texts::allRight, "\r\n");
+  // The first line is made in the header itself, the second beside it until it is
+  // appended, with room for the usual entries made first so that a large sheet's lines
+  // are not copied as they grow. A large sheet's later entries are made on a second
+  // thread meanwhile, and appended after the earlier ones.
+  const size_t half =
+      marks.size() >= tuning().headerMarksForTwoHalves ? marks.size() / 2 : marks.size();
+  Text header, rights, laterAnswers, laterRights;
+  makeRoom(header, texts::yourAnswers.size() + texts::correctAnswers.size() + listed * 32);
+  makeRoom(rights, listed * 16);
+  header += texts::yourAnswers;
+  if (half == marks.size()) {
+    appendEntries(marks, 0, marks.size(), header, rights);
+  } else {
+    runSideBySide([&] { appendEntries(marks, 0, half, header, rights); },
+                  [&] {
+                    makeRoom(laterAnswers, listed * 16);
+                    makeRoom(laterRights, listed * 16);
+                    appendEntries(marks, half, marks.size(), laterAnswers, laterRights);
+                  });
+  }
+  header += laterAnswers;
   header += "\r\n";
+  Text().swap(laterAnswers);
   header += texts::correctAnswers;
   header += rights;
+  header += laterRights;
   header += "\r\n";
   std::erase(header, '\x1a');
   return header;

@@ -30,6 +30,9 @@ struct Tuning {
   size_t keyLinesReadAhead = size_t{1} << 16;
   // Keys of at least this many lines are looked up in the index in two halves at once.
   size_t keyLinesForTwoHalves = size_t{1} << 17;
+  // Review headers of sheets of at least this many questions are made in two halves at
+  // once.
+  size_t headerMarksForTwoHalves = size_t{1} << 17;
 };
 
 // The figures in force: the defaults above unless a test lowered them.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "check/marking_rule.h"
+#include "check/review_header.h"
 #include "check/sheet_reader.h"
 #include "core/number.h"
 #include "core/text_file.h"
@@ -506,6 +507,13 @@ TEST(ReviewHeader, BothFormsReadBackWhole) {
     settings.letters = splitText(c.letters, ",");
     const SheetMarks marks = markAnswers(key, c.sheet, settings);
     EXPECT_EQ(marks.header, c.header);
+    {
+      // Made in two halves, as a large sheet's header is, it is the same.
+      Tuning low;
+      low.headerMarksForTwoHalves = 1;
+      const ScopedTuning lowered(low);
+      EXPECT_EQ(reviewHeader(marks.questions), c.header);
+    }
 
     // Written in front of the sheet, the header is read back whole and marks the sheet
     // as reviewed.
