@@ -307,16 +307,33 @@ std::optional<OptionMarker> findOptionMarker(std::string_view text, int32_t lett
 }
 
 void readOptionLine(std::string_view line, size_t textStart, int32_t firstLetter, Drafts& drafts) {
-  std::string_view rest = line.substr(textStart);
-  for (int32_t letter = firstLetter + 1;; ++letter) {
-    const std::optional<OptionMarker> next = findOptionMarker(rest, letter);
-    if (!next) {
-      drafts.addOption(trimmed(rest));
-      return;
+  // One walk by character over the line finds each next letter's marker in turn (as
+  // findOptionMarker would in the rest of the line after the marker before it) and the
+  // end of each option's text without the blanks after it; an option's text starts
+  // after the blanks that follow its marker.
+  size_t optionStart = textStart, optionEnd = textStart;
+  int32_t letter = firstLetter + 1;
+  Glyph previous;  // none at an option's start
+  for (size_t pos = textStart; pos < line.size();) {
+    const Glyph g = glyphAt(line, pos);
+    // After a blank any marker; right after a Chinese character only one that cannot be
+    // part of the text: "维生素B、C" is one option, "北京B．上海" two.
+    if (letter < 26 && (g.ascii == 'A' + letter || g.ascii == '(') &&
+        (isBlank(previous.ascii) || (previous.size > 0 && previous.ascii == 0))) {
+      const std::optional<size_t> optionText = optionMarkerAt(line, pos, letter);
+      if (optionText && (isBlank(previous.ascii) || !isEnumerationComma(line, pos + g.size))) {
+        drafts.addOption(line.substr(optionStart, optionEnd - optionStart));
+        optionStart = optionEnd = pos = *optionText;
+        previous = Glyph{};
+        ++letter;
+        continue;
+      }
     }
-    drafts.addOption(trimmed(rest.substr(0, next->at)));
-    rest = rest.substr(next->text);
+    pos += g.size;
+    if (!isBlank(g.ascii)) optionEnd = pos;
+    previous = g;
   }
+  drafts.addOption(line.substr(optionStart, optionEnd - optionStart));
 }
 
 void takeDrafts(const Drafts& drafts, const Settings& settings, ConvertedBank& bank) {
