@@ -26,12 +26,31 @@ bool startsCharacter(std::string_view text, size_t known, size_t pos) {
   return (pos - run) % 2 == 0;
 }
 
+// Offset of the first exact occurrence of `sought` (not empty) at or after `pos`, on
+// any byte; kNone if none. The first byte is looked for by memchr and the rest compared
+// here: the texts sought (separators, labels, brackets) are a few bytes long, and a
+// library call to compare each candidate cost more than the comparison.
+size_t findBytes(std::string_view text, std::string_view sought, size_t pos) {
+  if (sought.size() > text.size()) return kNone;
+  const size_t last = text.size() - sought.size();  // the last offset a match may start at
+  while (pos <= last) {
+    const void* hit = std::memchr(text.data() + pos, sought[0], last - pos + 1);
+    if (hit == nullptr) return kNone;
+    const auto at = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+    size_t same = 1;
+    while (same < sought.size() && text[at + same] == sought[same]) ++same;
+    if (same == sought.size()) return at;
+    pos = at + 1;
+  }
+  return kNone;
+}
+
 // Offset of the first exact occurrence of `sought` (not empty) that starts a
 // character at or after `from`, which must itself start a character; kNone if none.
 size_t findOnCharacter(std::string_view text, std::string_view sought, size_t from) {
   size_t known = from;
   for (size_t pos = from;;) {
-    size_t candidate = text.find(sought, pos);
+    size_t candidate = findBytes(text, sought, pos);
     if (candidate == kNone) return kNone;
     if (startsCharacter(text, known, candidate)) return candidate;
     // The candidate is a trail byte, so the byte after it starts a character.
