@@ -319,12 +319,17 @@ class LabelFinder {
       firstBytes_[static_cast<unsigned char>(labels_[k].front())] |= static_cast<uint8_t>(1u << k);
     }
     firstBytes_[' '] |= kBlank;
+    for (char c = 'a'; c <= 'z'; ++c) firstBytes_[static_cast<unsigned char>(c)] |= kFolds;
+    for (const char lead : kWidthFoldLeads) firstBytes_[static_cast<unsigned char>(lead)] |= kFolds;
   }
 
   std::span<const Text> labels() const { return labels_; }
 
-  void cut(std::string_view line, LabelCuts& cuts) const {
+  // Gives whether the line is in compared form (isComparedForm), found on the way when
+  // the walk reads the whole line; nullopt when it does not.
+  std::optional<bool> cut(std::string_view line, LabelCuts& cuts) const {
     constexpr size_t kNone = std::string_view::npos;
+    bool folds = false;
     std::array<size_t, kLabelsTried> starts;
     starts.fill(kNone);
     // Where two blanks start, in order; a line with more of them than this is searched.
@@ -335,6 +340,10 @@ class LabelFinder {
       for (size_t pos = 0; pos < line.size(); pos += charLength(line, pos)) {
         const uint8_t bits = firstBytes_[static_cast<unsigned char>(line[pos])];
         if (bits == 0) continue;
+        // A character that folds: a-z, or a width-fold lead byte that is not the last.
+        if ((bits & kFolds) != 0 && (!isLeadByte(line[pos]) || pos + 1 < line.size())) {
+          folds = true;
+        }
         if ((bits & kBlank) != 0 && pos + 1 < line.size() && line[pos + 1] == ' ') {
           if (blankCount == blanks.size()) {
             blanksKnown = false;
@@ -365,24 +374,27 @@ class LabelFinder {
       cuts.at[k] = findText(line, labels_[k]);
       cuts.text[k] = textBetweenFound(line, cuts.at[k], labels_[k].size(), kTwoBlanks);
     }
+    return blanksKnown ? std::optional<bool>(!folds) : std::nullopt;
   }
 
  private:
-  static constexpr uint8_t kBlank = 0x80;  // above the bits of the labels tried
-  static_assert(kLabelsTried < 8);
+  // Above the bits of the labels tried.
+  static constexpr uint8_t kBlank = 0x80, kFolds = 0x40;
+  static_assert(kLabelsTried < 7);
   std::span<const Text> labels_;
   bool walked_ = false;
-  std::array<uint8_t, 256> firstBytes_{};  // by first byte: the labels it starts, and kBlank
+  // By first byte: the labels it starts, kBlank, and kFolds for a byte that may fold.
+  std::array<uint8_t, 256> firstBytes_{};
 };
 
 void readOptions(std::string_view optionLine, const LabelFinder& finder, Options& options) {
   const std::span<const Text> labels = finder.labels();
   options.count = static_cast<int32_t>(labels.size());
   LabelCuts inLine;
-  finder.cut(optionLine, inLine);
+  const std::optional<bool> comparedForm = finder.cut(optionLine, inLine);
   // Options are cut from a line folded once rather than once per label.
   LabelCuts inFolded;
-  const bool foldedIsLine = isComparedForm(optionLine);
+  const bool foldedIsLine = comparedForm ? *comparedForm : isComparedForm(optionLine);
   if (!foldedIsLine) {
     options.foldedLine = normalizeAnswer(optionLine);
     finder.cut(options.foldedLine, inFolded);
