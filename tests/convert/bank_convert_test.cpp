@@ -459,6 +459,40 @@ TEST(FindOptionMarker, FindsWhatAWalkFromTheStartFinds) {
   EXPECT_GT(found, 1000u);  // the pieces make many markers, not only texts without one
 }
 
+// An option line is cut in one walk by character; it must cut where a search for each
+// next letter's marker in the rest of the line cuts, with the blanks trimmed off.
+TEST(ReadOptionLine, CutsWhereASearchPerLetterCuts) {
+  auto plain = [](std::string_view rest, int32_t letter) {
+    std::vector<std::string_view> options;
+    for (++letter;; ++letter) {
+      const std::optional<convert::OptionMarker> next = convert::findOptionMarker(rest, letter);
+      if (!next) break;
+      options.push_back(convert::trimmed(rest.substr(0, next->at)));
+      rest = rest.substr(next->text);
+    }
+    options.push_back(convert::trimmed(rest));
+    return options;
+  };
+  const std::string pieces[] = {"\xB0", "\xB0\xA1", " ",        "\xA1\xA1", "B",        "C",
+                                "(",    ".",        "\xA3\xC3", "\xA3\xA8", "\xA3\xA9", gbk("、")};
+  constexpr size_t kPieces = std::size(pieces);
+  size_t cut = 0;
+  for (size_t code = 0; code < kPieces * kPieces * kPieces * kPieces * kPieces; ++code) {
+    std::string line = "A. ";  // then five pieces, the code's digits in base kPieces
+    for (size_t rest = code, n = 0; n < 5; ++n, rest /= kPieces) line += pieces[rest % kPieces];
+    const size_t textStart = *convert::optionMarkerAt(line, 0, 0);
+    const std::vector<std::string_view> expected =
+        plain(std::string_view(line).substr(textStart), 0);
+    convert::Drafts drafts;
+    drafts.add(1);
+    convert::readOptionLine(line, textStart, 0, drafts);
+    SCOPED_TRACE(::testing::PrintToString(line));
+    ASSERT_EQ(drafts.options, expected);
+    cut += expected.size() > 1 ? 1 : 0;
+  }
+  EXPECT_GT(cut, 1000u);  // the pieces make many lines of several options
+}
+
 // The converter's trim walks only the ends, and must cut exactly where core's walk does:
 // a blank right after a lead byte is that character's trail.
 TEST(Trimmed, CutsWhereTrimBlanksViewCuts) {
