@@ -223,7 +223,7 @@ std::optional<Answer> readAnswerValue(std::string_view value) {
     if (letters == 1) return Answer{Answer::Kind::Letter, first, {}};
     if (!lower) return Answer{Answer::Kind::Letters, 0, {}};
   }
-  return Answer{Answer::Kind::Text, 0, Text(v)};
+  return Answer{Answer::Kind::Text, 0, v};
 }
 
 void appendLine(Drafts& drafts, std::string_view& text, std::string_view more) {

@@ -77,13 +77,13 @@ const WordLists& wordLists();
 // An answer as a paper, a sheet or an Aiken file gives it.
 struct Answer {
   enum class Kind { Letter, Letters, Text } kind = Kind::Letter;
-  int32_t letter = 0;  // 0 for "A"; for Kind::Letter only
-  Text text;           // for Kind::Text only
+  int32_t letter = 0;     // 0 for "A"; for Kind::Letter only
+  std::string_view text;  // for Kind::Text only: a view into the value it was read from
 };
 
 // Reads an answer value: a single ASCII letter (either case) is a letter; a run of two or
 // more capitals ("AC", "A、C") is several letters; anything else non-empty is the
-// correct option's text. Nothing (only blanks): nullopt.
+// correct option's text, viewing `value`. Nothing (only blanks): nullopt.
 std::optional<Answer> readAnswerValue(std::string_view value);
 
 // A question as it is being read. Its texts are views into the input, or into the texts
