@@ -345,10 +345,14 @@ void takeDrafts(const Drafts& drafts, const Settings& settings, ConvertedBank& b
   // break is left to the full check.
   const bool separatorJoinsSurely =
       !separator.empty() && separator.find_first_of("\r\n") == std::string_view::npos;
-  size_t bytes = 0;  // an upper bound of the lines' size, so that they are never moved
+  // The lines are written into room made once for them all (the sum below bounds them);
+  // what is left of it is cut at the end.
+  size_t bytes = 0;
   for (const Draft& draft : drafts.items) bytes += draft.question.size() + 2;
   for (const std::string_view option : drafts.options) bytes += option.size() + separator.size();
-  bank.lines.reserve(bank.lines.size() + bytes);
+  size_t end = bank.lines.size();  // where the next line goes
+  bank.lines.resize(end + bytes);
+  char* const room = bank.lines.data();
   for (const Draft& draft : drafts.items) {
     auto skip = [&](SkipReason reason) { bank.skipped.push_back({draft.line, reason}); };
     if (draft.skip) {
@@ -400,11 +404,10 @@ void takeDrafts(const Drafts& drafts, const Settings& settings, ConvertedBank& b
     for (size_t i = 0; i < options.size(); ++i) {
       if (i != correct) fields.push_back(options[i]);
     }
-    const size_t start = bank.lines.size();
-    bank.lines += fields[0];
-    for (size_t i = 1; i < fields.size(); ++i) {
-      bank.lines += separator;
-      bank.lines += fields[i];
+    char* out = room + end;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) out = std::copy(separator.begin(), separator.end(), out);
+      out = std::copy(fields[i].begin(), fields[i].end(), out);
     }
     // The line must split back into exactly these fields, under the window's separator,
     // and hold no line break: a field holding the separator, or ending in its first
@@ -419,12 +422,11 @@ void takeDrafts(const Drafts& drafts, const Settings& settings, ConvertedBank& b
                (i + 1 == fields.size() || endsOnCharacter(fields[i]));
       mayHoldCapital = mayHoldCapital || (i > 0 && (kinds & FieldBytes::kMayCapital) != 0);
     }
-    const std::string_view line = std::string_view(bank.lines).substr(start);
+    const std::string_view line(room + end, static_cast<size_t>(out - (room + end)));
     if (!surely) {
       pieces.resize(fields.size() + 1);
       pieces.resize(splitTextInto(line, separator, pieces));
       if (pieces != fields || line.find_first_of("\r\n") != std::string_view::npos) {
-        bank.lines.resize(start);
         skip(SkipReason::HoldsSeparator);
         continue;
       }
@@ -437,10 +439,13 @@ void takeDrafts(const Drafts& drafts, const Settings& settings, ConvertedBank& b
         })) {
       bank.letterOptionLines.push_back(draft.line);
     }
-    bank.lines += "\r\n";
+    *out++ = '\r';
+    *out++ = '\n';
+    end = static_cast<size_t>(out - room);
     ++bank.taken;
     bank.sourceLines.push_back(draft.line);
   }
+  bank.lines.resize(end);
 }
 
 }  // namespace drill::convert
