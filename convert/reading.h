@@ -29,8 +29,9 @@ inline Glyph glyphAt(std::string_view text, size_t pos) {
   const auto lead = static_cast<unsigned char>(text[pos]);
   if (lead < 0x80) return {static_cast<char>(lead), 1};
   if (pos + 1 >= text.size()) return {0, 1};
+  // The same full-width forms toHalfWidth folds; a Chinese character is none of them.
+  if (lead != 0xA3 && lead != 0xA1) return {0, 2};
   const auto trail = static_cast<unsigned char>(text[pos + 1]);
-  // The same full-width forms toHalfWidth folds.
   if (lead == 0xA3 && trail >= 0xA1 && trail <= 0xFE) return {static_cast<char>(trail - 0x80), 2};
   if (lead == 0xA1 && trail == 0xA1) return {' ', 2};
   if (lead == 0xA1 && trail == 0xAB) return {'~', 2};
