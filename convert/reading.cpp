@@ -174,8 +174,10 @@ bool mayHoldCapital(std::string_view text) {
 
 size_t wordAt(std::string_view text, size_t pos, const TextList& words) {
   const std::string_view rest = text.substr(std::min(pos, text.size()));
+  if (rest.empty()) return 0;
   for (const Text& word : words.items()) {
-    if (!word.empty() && rest.starts_with(word)) return word.size();
+    // Most words differ in their first byte, which is looked at before the rest.
+    if (!word.empty() && word[0] == rest[0] && rest.starts_with(word)) return word.size();
   }
   return 0;
 }
