@@ -29,7 +29,8 @@ std::vector<ButtonAction> buttonActions(Platform& platform, WindowState& state,
       return [&platform, &state] {
         const GenerationState& generation = state.generation;
         std::optional<HeldBank> imported;
-        if (generation.bankSource) imported.emplace(generation.bank, *generation.bankSource);
+        if (generation.bankSource)
+          imported.emplace(HeldBank{generation.bank, *generation.bankSource});
         markSheet(platform, state.folder, classDocuments, generation.pupils,
                   imported ? &*imported : nullptr);
       };
