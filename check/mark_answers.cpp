@@ -311,8 +311,7 @@ class LabelFinder {
       : labels_(settings.labels.items().data(),
                 static_cast<size_t>(std::min(listSize(settings.labels), kLabelsTried))) {
     walked_ = std::all_of(labels_.begin(), labels_.end(), [](const Text& label) {
-      return !label.empty() &&
-             std::all_of(label.begin(), label.end(), [](char c) { return c >= 0; });
+      return !label.empty() && isSingleByteText(label);
     });
     if (!walked_) return;
     for (size_t k = 0; k < labels_.size(); ++k) {

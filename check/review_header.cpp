@@ -14,10 +14,6 @@ namespace drill {
 
 namespace {
 
-bool isAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; });
-}
-
 // `text` upper case, for a text of single-byte characters only.
 void appendAsciiUpper(Text& out, std::string_view text) {
   const size_t start = out.size();
@@ -39,7 +35,7 @@ void appendEntries(const QuestionMarks& marks, size_t begin, size_t end, Text& a
         mark.outcome == Outcome::NotInKey ? texts::unmarkedLetter : mark.rightLetter;
     // Entries of single-byte characters (nearly all) are made in place; the others by
     // the folds themselves, which keep the trail bytes of double-byte characters.
-    if (isAscii(mark.number) && isAscii(mark.answer)) {
+    if (isSingleByteText(mark.number) && isSingleByteText(mark.answer)) {
       appendAsciiUpper(answers, mark.number);
       answers += ':';
       appendAsciiUpper(answers, mark.answer);
@@ -47,7 +43,7 @@ void appendEntries(const QuestionMarks& marks, size_t begin, size_t end, Text& a
     } else {
       answers += toUpperText(concatText(mark.number, ":", mark.answer, ","));
     }
-    if (isAscii(mark.number) && isAscii(right)) {
+    if (isSingleByteText(mark.number) && isSingleByteText(right)) {
       rights += mark.number;  // half width already: no byte of a double-byte character
       rights += ':';
       appendAsciiUpper(rights, right);

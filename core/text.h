@@ -92,6 +92,14 @@ constexpr bool isLeadByte(char byte) { return static_cast<unsigned char>(byte) >
 constexpr size_t charLength(std::string_view text, size_t pos) {
   return isLeadByte(text[pos]) && pos + 1 < text.size() ? 2 : 1;
 }
+// Whether every character of `text` is a single byte (no byte is a lead byte), so that
+// its bytes may be taken one by one. Example: isSingleByteText("A:") == true.
+constexpr bool isSingleByteText(std::string_view text) {
+  for (const char byte : text) {
+    if (isLeadByte(byte)) return false;
+  }
+  return true;
+}
 
 // ASCII a-z upper-cased; double-byte characters (their trail bytes too) unchanged.
 // Example: toUpperText("abcａ") == "ABCａ".

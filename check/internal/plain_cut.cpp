@@ -8,19 +8,18 @@ namespace {
 
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
 }  // namespace
 
 bool allowsPlainCut(const Settings& settings) {
   const std::string_view left = settings.leftWrap, right = settings.rightWrap;
   auto plainWrap = [](std::string_view wrap) {
-    return wrap.size() == 1 && isAscii(wrap[0]) && !isAsciiLetter(wrap[0]) && wrap[0] != ':';
+    return wrap.size() == 1 && !isLeadByte(wrap[0]) && !isAsciiLetter(wrap[0]) && wrap[0] != ':';
   };
   if (!plainWrap(left) || !plainWrap(right) || left == right) return false;
   const std::string_view separator = settings.separator;
   return !separator.empty() && std::all_of(separator.begin(), separator.end(), [&](char c) {
-    return isAscii(c) && !isDigit(c) && c != ':' && c != left[0] && c != right[0];
+    return !isLeadByte(c) && !isDigit(c) && c != ':' && c != left[0] && c != right[0];
   });
 }
 
@@ -33,7 +32,7 @@ bool cutPlainLine(std::string_view line, const Settings& settings, Text& madeKey
   size_t colon = kNone, lastLeft = kNone, lastRight = kNone, firstLower = kNone;
   for (size_t pos = 0; pos < line.size();) {
     const char c = line[pos];
-    if (!isAscii(c)) {
+    if (isLeadByte(c)) {
       if (isWidthFoldLead(c) || colon == kNone) return false;
       pos += pos + 1 < line.size() ? 2 : 1;
       continue;
