@@ -13,6 +13,8 @@
 
 #include "core/codepage.h"
 #include "core/memory_hint.h"
+#include "core/side_by_side.h"
+#include "core/tuning.h"
 
 namespace drill {
 namespace {
@@ -41,6 +43,24 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Reads [from, to) of the file into `data` from `from` on, until the range is full or the
+// file ends; the bytes read, or errno's value in `error`.
+size_t readRange(int fd, char* data, size_t from, size_t to, int& error) {
+  size_t got = 0;
+  while (from + got < to) {
+    const ssize_t n =
+        ::pread(fd, data + from + got, to - from - got, static_cast<off_t>(from + got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return got;
+}
+
 // Reads to the end of the file in one buffer; false with errno set.
 bool readToEnd(int fd, size_t expected, Bytes& out) {
   // One byte more than expected, so a file that grew meanwhile is noticed and read on.
@@ -48,15 +68,33 @@ bool readToEnd(int fd, size_t expected, Bytes& out) {
   preferHugePages(out.data(), out.capacity());
   out.resize(expected + 1);
   size_t filled = 0;
-  for (;;) {
-    if (filled == out.size()) out.resize(out.size() * 2);
-    const ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
-    if (n < 0) {
-      if (errno == EINTR) continue;
+  int error = 0;
+  if (expected >= tuning().fileBytesForTwoReads) {
+    // A large file's second half is read on a second thread: most of such a read is the
+    // first touch of the buffer's fresh memory, which two cores get through in half
+    // the time.
+    const size_t middle = expected / 2;
+    size_t first = 0, second = 0;
+    int secondError = 0;
+    runSideBySide([&] { first = readRange(fd, out.data(), 0, middle, error); },
+                  [&] { second = readRange(fd, out.data(), middle, expected, secondError); });
+    if (error == 0 && first == middle) error = secondError;
+    if (error != 0) {
+      errno = error;
       return false;
     }
-    if (n == 0) break;
-    filled += static_cast<size_t>(n);
+    // A file that shrank meanwhile is read on from where its first half ended.
+    filled = first < middle ? first : middle + second;
+  }
+  for (;;) {
+    if (filled == out.size()) out.resize(out.size() * 2);
+    const size_t got = readRange(fd, out.data(), filled, out.size(), error);
+    if (error != 0) {
+      errno = error;
+      return false;
+    }
+    filled += got;
+    if (filled < out.size()) break;  // the end of the file
   }
   out.resize(filled);
   return true;

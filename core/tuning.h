@@ -11,6 +11,8 @@
 namespace drill {
 
 struct Tuning {
+  // Files of at least this many bytes are read in two halves at once.
+  size_t fileBytesForTwoReads = size_t{8} << 20;
   // Banks of at least this many lines are reported on in two halves at once, and a
   // draw of at least this many positions is made in two halves at once.
   size_t bankLinesForTwoHalves = size_t{1} << 17;

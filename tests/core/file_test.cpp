@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/codepage.h"
+#include "core/tuning.h"
 #include "support/temp_files.h"
 
 namespace drill {
@@ -192,16 +193,27 @@ TEST_F(FileTest, WritingOverAFifoIsRefusedWithoutWaiting) {
   EXPECT_TRUE(fs::is_fifo(path("pipe")));
 }
 
+// Also read in two halves at once, with the cut-off lowered so that even a file of a few
+// bytes is, and its second half a single byte or none.
 TEST_F(FileTest, ReadsALargeFileWhole) {
-  std::string bytes;
-  while (bytes.size() < 3'000'000)
-    bytes +=
+  std::string large;
+  while (large.size() < 3'000'000)
+    large +=
         "\xb5\xda"
         "1\xcc\xe2:q//a//b//c\r\n";
-  writeBytes(path("big.txt"), bytes);
-  const FileResult<Bytes> result = readFileBytes(file("big.txt"));
-  ASSERT_TRUE(result);
-  EXPECT_TRUE(result.value() == bytes);
+  for (const size_t cutOff : {tuning().fileBytesForTwoReads, size_t{0}, size_t{2}}) {
+    Tuning lowered = tuning();
+    lowered.fileBytesForTwoReads = cutOff;
+    const ScopedTuning scoped(lowered);
+    for (const std::string& bytes : {large, std::string("ab"), std::string("abc"), std::string()}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "cut-off " << cutOff << ", " << bytes.size() << " bytes");
+      writeBytes(path("big.txt"), bytes);
+      const FileResult<Bytes> result = readFileBytes(file("big.txt"));
+      ASSERT_TRUE(result);
+      EXPECT_TRUE(result.value() == bytes);
+    }
+  }
 }
 
 // A stamp taken as a file is read matches the file while it is unchanged, and no longer
