@@ -13,6 +13,12 @@
 # step's CPU seconds (user and system, both threads) are shown: on a machine that other
 # work keeps busy they say more than the clock. Every file lives in a temporary folder
 # that is removed at the end. Prints numbers; asserts nothing.
+#
+# With WARM_MB=n, each run (shuf's too) follows a touch of n MB of fresh memory by
+# `pipeline_driver warm-memory`, so that the run's own fresh memory has been in use a
+# moment before: on a virtual machine that hands memory free for a few seconds back to
+# its host (free page reporting), this gives the figures of a machine that does not.
+# Some 1,000 MB cover the largest step of a 1,000,000-line bank.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -54,6 +60,7 @@ timed() {
   local best="" cpu="" result
   for ((run = 0; run < runs; run++)); do
     if [ -n "${BEFORE_EACH:-}" ]; then eval "$BEFORE_EACH"; fi
+    if [ -n "${WARM_MB:-}" ]; then "$driver" warm-memory "$WARM_MB"; fi
     result=$(timed_once "$@")
     if [ -z "$best" ] || awk -v a="${result%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then
       best=${result% *}
@@ -95,6 +102,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
 echo "bank: $lines lines, $bank_bytes bytes"
 echo "sheet: $sheet_bytes bytes, $generated; answered sheet marked: $marked;" \
   "mostly wrong: $marked_wrong"
+[ -n "${WARM_MB:-}" ] && echo "each run after $WARM_MB MB of fresh memory touched"
 echo "best of $runs runs           seconds  peak KB  CPU seconds"
 printf 'shuf                      %7s  %7s  %7s\n' "$shuf_s" "$shuf_kb" "$shuf_cpu"
 printf 'import, whole-bank sheet  %7s  %7s  %7s\n' "$sheet_s" "$sheet_kb" "$sheet_cpu"

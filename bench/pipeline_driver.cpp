@@ -10,6 +10,8 @@
 //   pipeline_driver answer BANK SHEET OUT mostly-wrong
 //                                             the same, three in four wrong
 //   pipeline_driver mark BANK SHEET           核对答案: mark the sheet against the bank
+//   pipeline_driver warm-memory MB            touches MB megabytes of fresh memory and
+//                                             gives them back (see compare_with_shuf.sh)
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include "check/review_file.h"
 #include "core/codepage.h"
 #include "core/file.h"
+#include "core/memory_hint.h"
 #include "core/number.h"
 #include "core/settings.h"
 #include "core/text_file.h"
@@ -152,10 +155,23 @@ int mark(const FileName& bankName, const FileName& sheetName) {
   return 0;
 }
 
+// Touches `megabytes` of fresh memory and gives it back, so that
+// the memory the next process takes has been in use a moment ago. Some virtual machines
+// (Firecracker with free page reporting, as on the build machine) hand memory that was
+// free for a few seconds back to their host, and its next first touch then costs some
+// ten times what it does on a machine of its own.
+int warmMemory(size_t megabytes) {
+  const size_t bytes = megabytes << 20;
+  std::vector<char> memory;
+  reserveOnHugePages(memory, bytes);
+  memory.resize(bytes);  // written through, as zeros
+  return memory[bytes / 2];
+}
+
 int usage() {
   std::fprintf(stderr,
                "usage: pipeline_driver make-bank LINES BANK | report BANK | generate BANK SHEET"
-               " | answer BANK SHEET OUT [mostly-wrong] | mark BANK SHEET\n");
+               " | answer BANK SHEET OUT [mostly-wrong] | mark BANK SHEET | warm-memory MB\n");
   return 2;
 }
 
@@ -175,5 +191,7 @@ int main(int argc, char** argv) {
     return drill::answer(name(2), name(3), name(4), true);
   }
   if (step == "mark" && argc == 4) return drill::mark(name(2), name(3));
+  if (step == "warm-memory" && argc == 3)
+    return drill::warmMemory(std::strtoull(argv[2], nullptr, 10));
   return drill::usage();
 }

@@ -18,6 +18,10 @@
 # for 0.3 s; the time is taken at its last growth, so it is good to a tick of the CPU
 # clock (10 ms). Memory is the peak resident size (VmHWM), set back to the resident size
 # before each timed step (/proc/PID/clear_refs), less the idle window's resident size.
+#
+# With WARM_MB=n, each timed click (and each run of shuf) follows a touch of n MB of fresh
+# memory by `pipeline_driver warm-memory`, as in compare_with_shuf.sh: the figures of a
+# machine that does not hand free memory back to a host.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -100,6 +104,8 @@ status_kb() {
     [ "$name" = "$1:" ] && { echo "$value"; return; }
   done <"/proc/$program_pid/status"
 }
+# With WARM_MB set, n MB of fresh memory touched and given back just before a timed step.
+warm_memory() { if [ -n "${WARM_MB:-}" ]; then "$driver" warm-memory "$WARM_MB"; fi; }
 # Client-area centres of the two buttons.
 click() { xdotool mousemove --window "$main" "$1" "$2" click 1; }
 
@@ -129,6 +135,7 @@ time_marking() {
   done
   fill_dialog "$1" >/dev/null || return 1
   local before
+  warm_memory
   before=$(status_kb VmRSS)
   reset_peak
   start=$EPOCHREALTIME
@@ -152,10 +159,12 @@ time_session() {
 
   click 232 13  # 导入题目
   fill_dialog "$work/bank.txt" >/dev/null || exit 1
+  warm_memory
   reset_peak
   local start=$EPOCHREALTIME
   xdotool key Return
   import_s=$(settled_after "$start")
+  warm_memory
   start=$EPOCHREALTIME
   click 332 71  # 生成习题
   sheet_s=$(settled_after "$start")
@@ -184,6 +193,7 @@ time_session() {
 
   shuf_s=""
   for _ in 1 2 3; do
+    warm_memory
     /usr/bin/time -f %e -o "$work/time" shuf -o "$work/shuffled.txt" "$work/bank.txt"
     local run
     run=$(cat "$work/time")
@@ -215,6 +225,7 @@ done
 bank_bytes=$(stat -c %s "$work/bank.txt")
 echo "bank: $(wc -l <"$work/bank.txt") lines, $bank_bytes bytes; answered sheets:" \
   "$answered_bytes and $wrong_bytes bytes"
+[ -n "${WARM_MB:-}" ] && echo "each click after $WARM_MB MB of fresh memory touched"
 echo "fastest of $runs runs:"
 echo "导入题目 click:  $best_import s"
 echo "生成习题 click:  $best_sheet s"
