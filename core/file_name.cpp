@@ -35,13 +35,15 @@ Text FileName::toText() const { return utf8ToInner(native_); }
 
 FileName FileName::child(const FileName& name) const {
   if (native_.empty()) return name;
-  const char last = native_.back();
-  const bool endsInSeparator = last == '/'
+  const size_t last = lastSeparator(native_);
+  if (last == native_.size() - 1) return fromNative(native_ + name.native_);
 #ifdef _WIN32
-                               || last == '\\'
+  // The folder's own separator, so that a path the system gave reads as one path.
+  const char separator = last == std::string::npos ? '\\' : native_[last];
+#else
+  const char separator = '/';
 #endif
-      ;
-  return fromNative(endsInSeparator ? native_ + name.native_ : native_ + "/" + name.native_);
+  return fromNative(native_ + separator + name.native_);
 }
 
 FileName FileName::folder() const {

@@ -59,15 +59,22 @@ TEST(FileNameTest, ChildFolderAndLeaf) {
       {"/", "b.txt", "/b.txt"},
       {"", "b.txt", "b.txt"},
       {"/home/😀", "打乱的习题[1].txt", "/home/😀/打乱的习题[1].txt"},
+#ifdef _WIN32
+      // Windows paths keep the folder's own separator.
+      {"C:\\a", "b", "C:\\a\\b"},
+      {"C:\\a\\", "b", "C:\\a\\b"},
+      {"C:\\a/c", "b", "C:\\a/c/b"},
+#else
       // Elsewhere than on Windows a backslash is part of a name.
       {"C:\\a", "b", "C:\\a/b"},
+#endif
   };
   for (const Case& c : children) {
     SCOPED_TRACE(c.folder + " + " + c.name);
     const FileName child = FileName::fromNative(c.folder).child(FileName::fromNative(c.name));
     EXPECT_EQ(child.native(), c.child);
     // The parts come back apart, except for what the separator rule merges.
-    if (!c.folder.empty() && c.folder.back() != '/') {
+    if (!c.folder.empty() && c.folder.back() != '/' && c.folder.back() != '\\') {
       EXPECT_EQ(child.folder().native(), c.folder);
       EXPECT_EQ(child.leaf().native(), c.name);
     }
