@@ -83,6 +83,7 @@ void exclusivePort(socket_t socket) {
 }
 
 // How many connections may wait to be accepted: a whole class opening the page at once.
+// The Windows build's library has the same figure (live/CMakeLists.txt).
 constexpr int kWaitingConnections = 128;
 
 std::string field(const httplib::Request& request, const char* name) {
@@ -138,8 +139,9 @@ int ClassServer::start(const ClassServerOptions& options) {
   server.set_write_timeout(kTimeoutSeconds, 0);
   server.set_keep_alive_timeout(2);
   server.set_tcp_nodelay(true);
-  // The library listens with room for five waiting connections; the socket is asked for
-  // more once bound (Linux takes a second listen's backlog; Windows keeps its own).
+  // Debian's library listens with room for five waiting connections; the socket is asked
+  // for more once bound (Linux takes a second listen's backlog). The Windows build makes
+  // the library with room for as many (live/CMakeLists.txt).
   auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
   server.set_socket_options([listening](socket_t socket) {
     exclusivePort(socket);
