@@ -1,5 +1,6 @@
 // Options that name other options by letter ("A和B", "AB", "A、C都对", "以上A、B"): once
 // the options are shuffled the letters name other options, so the report lists them.
+#include <array>
 #include <bit>
 
 #include "convert/reading.h"
@@ -26,7 +27,9 @@ size_t skipJoiner(std::string_view text, size_t pos) {
 }  // namespace
 
 bool namesOtherOptions(std::string_view option, int32_t optionCount) {
-  if (!convert::mayHoldCapital(option)) return false;
+  if (option.empty() || !convert::letterListStarts()[static_cast<unsigned char>(option[0])]) {
+    return false;
+  }
   const std::string_view text = convert::trimmed(option);
   size_t pos = convert::wordAt(text, 0, convert::wordLists().letterHeads);
   pos = convert::skipBlanks(text, pos);
@@ -56,6 +59,19 @@ bool namesOtherOptions(std::string_view option, int32_t optionCount) {
 }
 
 namespace convert {
+
+const std::array<bool, 256>& letterListStarts() {
+  static const std::array<bool, 256> starts = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {' ', '\t', '\xA1', '\xA3'}) table[c] = true;
+    for (unsigned char c = 'A'; c <= 'Z'; ++c) table[c] = true;
+    for (const Text& word : wordLists().letterHeads.items()) {
+      if (!word.empty()) table[static_cast<unsigned char>(word[0])] = true;
+    }
+    return table;
+  }();
+  return starts;
+}
 
 std::vector<int32_t> findLetterOptionLines(std::string_view text, std::string_view separator) {
   std::vector<int32_t> found;

@@ -46,29 +46,29 @@ bool endsOnCharacter(std::string_view text) {
   return run % 2 == 0;
 }
 
-// What the bytes of a field may hold, found in one look at each: a byte that would
-// stop the field splitting back as it is (the separator's first byte, CR or LF), or one
-// that may start a capital ("A" to "Z", or A3, which leads the full-width forms).
-class FieldBytes {
- public:
-  static constexpr uint8_t kMayBreak = 1, kMayCapital = 2;
-
-  explicit FieldBytes(std::string_view separator) {
-    if (!separator.empty()) kinds_[static_cast<unsigned char>(separator[0])] |= kMayBreak;
-    kinds_['\r'] |= kMayBreak;
-    kinds_['\n'] |= kMayBreak;
-    for (unsigned char c = 'A'; c <= 'Z'; ++c) kinds_[c] |= kMayCapital;
-    kinds_[0xA3] |= kMayCapital;
-  }
-  uint8_t of(std::string_view field) const {
-    uint8_t kinds = 0;
-    for (const char c : field) kinds |= kinds_[static_cast<unsigned char>(c)];
-    return kinds;
-  }
-
- private:
-  std::array<uint8_t, 256> kinds_{};
+// What a made line holds that may stop it splitting back as it was made: how many of
+// its bytes are the separator's first byte, and whether one is a line break. Counted in
+// pieces of at most 255 bytes, in a byte each, so that the compiler looks at many bytes
+// at a time.
+struct LineBytes {
+  size_t separatorFirst = 0;
+  bool lineBreak = false;
 };
+
+LineBytes lineBytes(std::string_view line, char separatorFirst) {
+  LineBytes found;
+  uint8_t breaks = 0;
+  for (size_t start = 0; start < line.size(); start += 255) {
+    uint8_t count = 0;
+    for (const char c : line.substr(start, 255)) {
+      count = static_cast<uint8_t>(count + (c == separatorFirst ? 1 : 0));
+      breaks |= (c == '\r' ? 1 : 0) | (c == '\n' ? 1 : 0);
+    }
+    found.separatorFirst += count;
+  }
+  found.lineBreak = breaks != 0;
+  return found;
+}
 
 // The first position from `from` on of the byte `a` or `b`, or text.size(). Eight bytes
 // at a time: a byte equal to `a` is a zero byte of the word XOR `a` in every byte, which
@@ -267,43 +267,46 @@ std::optional<size_t> optionMarkerAt(std::string_view line, size_t pos, int32_t 
   return skipBlanks(line, after + close.size);
 }
 
-std::optional<OptionMarker> findOptionMarker(std::string_view text, int32_t letter) {
+std::optional<OptionMarker> findOptionMarker(std::string_view text, int32_t letter, size_t from) {
   if (letter < 0 || letter >= 26) return std::nullopt;
   const char sought = static_cast<char>('A' + letter);
-  // Every marker holds its letter, in ASCII or in full width (A3, then the letter + 0x80).
+  // Every marker holds its letter, in ASCII or in full width (A3, then the letter + 0x80),
+  // and starts at most two bytes before it ("（A"). The walk by character is done only
+  // around the places that hold the letter: it has reached `walked`, after `previous`.
   const char wideTrail = static_cast<char>(sought + 0x80);
-  size_t letterAt = findEitherByte(text, 0, sought, '\xA3');
-  while (letterAt < text.size() && text[letterAt] != sought &&
-         (letterAt + 1 == text.size() || text[letterAt + 1] != wideTrail)) {
-    letterAt = findEitherByte(text, letterAt + 1, sought, '\xA3');
-  }
-  if (letterAt == text.size()) return std::nullopt;
-  // No marker starts more than two bytes before its letter ("（A"), so the walk starts
-  // after the last byte below 0x80 before that: such a byte always ends a character.
-  // The character before the walk is that byte, or the pair it ends when the run of
-  // bytes >= 0x80 before it is odd.
-  auto high = [&](size_t at) { return static_cast<unsigned char>(text[at]) >= 0x80; };
-  size_t start = letterAt >= 2 ? letterAt - 2 : 0;
-  while (start > 0 && high(start - 1)) --start;
-  Glyph previous;
-  if (start > 0) {
-    size_t run = 0;
-    while (run + 1 < start && high(start - 2 - run)) ++run;
-    previous = run % 2 == 0 ? glyphAt(text, start - 1) : glyphAt(text, start - 2);
-  }
-  for (size_t pos = start; pos < text.size();) {
-    const Glyph g = glyphAt(text, pos);
-    // After a blank any marker; right after a Chinese character only one that cannot be
-    // part of the text: "维生素B、C" is one option, "北京B．上海" two.
-    if ((g.ascii == sought || g.ascii == '(') &&
-        (isBlank(previous.ascii) || (previous.size > 0 && previous.ascii == 0))) {
-      const std::optional<size_t> optionText = optionMarkerAt(text, pos, letter);
-      if (optionText && (isBlank(previous.ascii) || !isEnumerationComma(text, pos + g.size))) {
-        return OptionMarker{pos, *optionText};
-      }
+  auto high = [&](size_t at) { return isLeadByte(text[at]); };
+  size_t walked = from;
+  Glyph previous;  // none before `from`
+  for (size_t letterAt = findEitherByte(text, from, sought, '\xA3'); letterAt < text.size();
+       letterAt = findEitherByte(text, letterAt + 1, sought, '\xA3')) {
+    const bool holdsLetter =
+        text[letterAt] == sought || (letterAt + 1 < text.size() && text[letterAt + 1] == wideTrail);
+    if (!holdsLetter || letterAt < walked) continue;
+    // The walk goes on from after the last byte below 0x80 before the marker's earliest
+    // start (such a byte always ends a character), when that is ahead of it. The
+    // character before is that byte, or the pair it ends when the run of bytes >= 0x80
+    // before it is odd.
+    size_t start = std::max(walked, letterAt >= 2 ? letterAt - 2 : 0);
+    while (start > walked && high(start - 1)) --start;
+    if (start > walked) {
+      size_t run = 0;
+      while (start - 1 - run > walked && high(start - 2 - run)) ++run;
+      previous = glyphAt(text, run % 2 == 0 ? start - 1 : start - 2);
     }
-    previous = g;
-    pos += g.size;
+    for (walked = start; walked <= letterAt;) {
+      const Glyph g = glyphAt(text, walked);
+      // After a blank any marker; right after a Chinese character only one that cannot be
+      // part of the text: "维生素B、C" is one option, "北京B．上海" two.
+      if ((g.ascii == sought || g.ascii == '(') &&
+          (isBlank(previous.ascii) || (previous.size > 0 && previous.ascii == 0))) {
+        const std::optional<size_t> optionText = optionMarkerAt(text, walked, letter);
+        if (optionText && (isBlank(previous.ascii) || !isEnumerationComma(text, walked + g.size))) {
+          return OptionMarker{walked, *optionText};
+        }
+      }
+      previous = g;
+      walked += g.size;
+    }
   }
   return std::nullopt;
 }
@@ -338,116 +341,116 @@ void readOptionLine(std::string_view line, size_t textStart, int32_t firstLetter
   drafts.addOption(line.substr(optionStart, optionEnd - optionStart));
 }
 
-void takeDrafts(const Drafts& drafts, const Settings& settings, ConvertedBank& bank) {
-  const size_t needed = static_cast<size_t>(std::max(listSize(settings.labels), 1));
-  const std::string_view separator = settings.separator;
-  std::vector<std::string_view> options, fields, pieces;
-  const FieldBytes fieldBytes(separator);
+LineMaker::LineMaker(const Settings& settings, ConvertedBank& bank)
+    : bank_(bank),
+      separator_(settings.separator),
+      needed_(static_cast<size_t>(std::max(listSize(settings.labels), 1))),
+      end_(bank.lines.size()) {
   // Joins made of the separator split back only where it is placed; one holding a line
   // break is left to the full check.
-  const bool separatorJoinsSurely =
-      !separator.empty() && separator.find_first_of("\r\n") == std::string_view::npos;
-  // The lines are written into room made once for them all (the sum below bounds them);
-  // what is left of it is cut at the end.
-  size_t bytes = 0;
-  for (const Draft& draft : drafts.items) bytes += draft.question.size() + 2;
-  for (const std::string_view option : drafts.options) bytes += option.size() + separator.size();
-  size_t end = bank.lines.size();  // where the next line goes
-  bank.lines.resize(end + bytes);
-  char* const room = bank.lines.data();
-  for (const Draft& draft : drafts.items) {
-    auto skip = [&](SkipReason reason) { bank.skipped.push_back({draft.line, reason}); };
-    if (draft.skip) {
-      skip(*draft.skip);
-      continue;
-    }
-    const std::string_view question = trimmed(draft.question);
-    options.clear();
-    for (const std::string_view option : drafts.optionsOf(draft))
-      options.push_back(trimmed(option));
-    // Unused option columns, and an "E." with nothing after it, are no options.
-    while (!options.empty() && options.back().empty()) options.pop_back();
-    if (question.empty()) {
-      skip(SkipReason::EmptyText);
-      continue;
-    }
-    if (options.size() < needed) {
-      skip(SkipReason::TooFewOptions);
-      continue;
-    }
-    if (std::any_of(options.begin(), options.end(), [](std::string_view o) { return o.empty(); })) {
-      skip(SkipReason::EmptyText);
-      continue;
-    }
-    if (!draft.answer) {
-      skip(SkipReason::NoAnswer);
-      continue;
-    }
-    if (draft.answer->kind == Answer::Kind::Letters) {
-      skip(SkipReason::MultipleAnswers);
-      continue;
-    }
-    size_t correct = options.size();
-    if (draft.answer->kind == Answer::Kind::Letter) {
-      correct = static_cast<size_t>(draft.answer->letter);
-    } else {
-      const Text sought = normalizeAnswer(draft.answer->text);
-      correct = static_cast<size_t>(
-          std::find_if(options.begin(), options.end(),
-                       [&](std::string_view o) { return normalizeAnswer(o) == sought; }) -
-          options.begin());
-    }
-    if (correct >= options.size()) {
-      skip(SkipReason::AnswerNamesNoOption);
-      continue;
-    }
+  separatorJoinsSurely_ =
+      !separator_.empty() && separator_.find_first_of("\r\n") == std::string_view::npos;
+  separatorFirsts_ = separator_.empty() ? 0 : countByte(separator_, separator_[0]);
+}
 
-    fields.assign({question, options[correct]});
-    for (size_t i = 0; i < options.size(); ++i) {
-      if (i != correct) fields.push_back(options[i]);
-    }
-    char* out = room + end;
-    for (size_t i = 0; i < fields.size(); ++i) {
-      if (i > 0) out = std::copy(separator.begin(), separator.end(), out);
-      out = std::copy(fields[i].begin(), fields[i].end(), out);
-    }
-    // The line must split back into exactly these fields, under the window's separator,
-    // and hold no line break: a field holding the separator, or ending in its first
-    // bytes, would move the answers. It surely does when no field is empty or holds the
-    // separator's first byte or a line break, and each join starts a character;
-    // otherwise the line is split again to tell.
-    bool surely = separatorJoinsSurely;
-    bool mayHoldCapital = false;
-    for (size_t i = 0; i < fields.size() && surely; ++i) {
-      const uint8_t kinds = fieldBytes.of(fields[i]);
-      surely = !fields[i].empty() && (kinds & FieldBytes::kMayBreak) == 0 &&
-               (i + 1 == fields.size() || endsOnCharacter(fields[i]));
-      mayHoldCapital = mayHoldCapital || (i > 0 && (kinds & FieldBytes::kMayCapital) != 0);
-    }
-    const std::string_view line(room + end, static_cast<size_t>(out - (room + end)));
-    if (!surely) {
-      pieces.resize(fields.size() + 1);
-      pieces.resize(splitTextInto(line, separator, pieces));
-      if (pieces != fields || line.find_first_of("\r\n") != std::string_view::npos) {
-        skip(SkipReason::HoldsSeparator);
-        continue;
-      }
-      mayHoldCapital = true;
-    }
-    // An option naming others holds a capital, so options without one name none.
-    const auto count = static_cast<int32_t>(options.size());
-    if (mayHoldCapital && std::any_of(options.begin(), options.end(), [&](std::string_view o) {
-          return namesOtherOptions(o, count);
-        })) {
-      bank.letterOptionLines.push_back(draft.line);
-    }
-    *out++ = '\r';
-    *out++ = '\n';
-    end = static_cast<size_t>(out - room);
-    ++bank.taken;
-    bank.sourceLines.push_back(draft.line);
+void LineMaker::take(const Draft& draft, std::span<const std::string_view> draftOptions) {
+  auto skip = [&](SkipReason reason) { bank_.skipped.push_back({draft.line, reason}); };
+  if (draft.skip) {
+    skip(*draft.skip);
+    return;
   }
-  bank.lines.resize(end);
+  const std::string_view question = trimmed(draft.question);
+  options_.clear();
+  for (const std::string_view option : draftOptions) options_.push_back(trimmed(option));
+  // Unused option columns, and an "E." with nothing after it, are no options.
+  while (!options_.empty() && options_.back().empty()) options_.pop_back();
+  if (question.empty()) return skip(SkipReason::EmptyText);
+  if (options_.size() < needed_) return skip(SkipReason::TooFewOptions);
+  if (std::any_of(options_.begin(), options_.end(), [](std::string_view o) { return o.empty(); })) {
+    return skip(SkipReason::EmptyText);
+  }
+  if (!draft.answer) return skip(SkipReason::NoAnswer);
+  if (draft.answer->kind == Answer::Kind::Letters) return skip(SkipReason::MultipleAnswers);
+  size_t correct = options_.size();
+  if (draft.answer->kind == Answer::Kind::Letter) {
+    correct = static_cast<size_t>(draft.answer->letter);
+  } else {
+    const Text sought = normalizeAnswer(draft.answer->text);
+    correct = static_cast<size_t>(
+        std::find_if(options_.begin(), options_.end(),
+                     [&](std::string_view o) { return normalizeAnswer(o) == sought; }) -
+        options_.begin());
+  }
+  if (correct >= options_.size()) return skip(SkipReason::AnswerNamesNoOption);
+
+  fields_.clear();
+  fields_.push_back(question);
+  fields_.push_back(options_[correct]);
+  for (size_t i = 0; i < options_.size(); ++i) {
+    if (i != correct) fields_.push_back(options_[i]);
+  }
+  // The lines are written into room made for many (makeRoom), which grows by doubling
+  // when it is short (`bound` is this line's size); finish cuts what is left of it.
+  size_t bound = 2 + (fields_.size() - 1) * separator_.size();
+  for (const std::string_view field : fields_) bound += field.size();
+  if (bank_.lines.size() < end_ + bound) {
+    bank_.lines.resize(std::max(end_ + bound, 2 * bank_.lines.size()));
+  }
+  char* const start = bank_.lines.data() + end_;
+  char* out = start;
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    // The separator, a byte or two, is copied without a call.
+    if (i > 0) {
+      for (const char c : separator_) *out++ = c;
+    }
+    out = std::copy(fields_[i].begin(), fields_[i].end(), out);
+  }
+  // The line must split back into exactly these fields, under the window's separator,
+  // and hold no line break: a field holding the separator, or ending in its first
+  // bytes, would move the answers. It surely does when the line holds the separator's
+  // first byte only in the separators placed, no line break, and each join starts a
+  // character; otherwise the line is split again to tell.
+  const std::string_view line(start, static_cast<size_t>(out - start));
+  const LineBytes bytesOfLine =
+      separatorJoinsSurely_ ? lineBytes(line, separator_[0]) : LineBytes{0, true};
+  bool surely = !bytesOfLine.lineBreak &&
+                bytesOfLine.separatorFirst == (fields_.size() - 1) * separatorFirsts_;
+  for (size_t i = 0; i + 1 < fields_.size() && surely; ++i) surely = endsOnCharacter(fields_[i]);
+  if (!surely) {
+    pieces_.resize(fields_.size() + 1);
+    pieces_.resize(splitTextInto(line, separator_, pieces_));
+    if (pieces_ != fields_ || line.find_first_of("\r\n") != std::string_view::npos) {
+      return skip(SkipReason::HoldsSeparator);
+    }
+  }
+  const auto count = static_cast<int32_t>(options_.size());
+  if (std::any_of(options_.begin(), options_.end(), [&](std::string_view o) {
+        return letterListStarts_[static_cast<unsigned char>(o[0])] && namesOtherOptions(o, count);
+      })) {
+    bank_.letterOptionLines.push_back(draft.line);
+  }
+  *out++ = '\r';
+  *out++ = '\n';
+  end_ += static_cast<size_t>(out - start);
+  ++bank_.taken;
+  bank_.sourceLines.push_back(draft.line);
+}
+
+void LineMaker::makeRoom(size_t bytes) {
+  if (bank_.lines.size() < end_ + bytes) bank_.lines.resize(end_ + bytes);
+}
+
+void LineMaker::finish() { bank_.lines.resize(end_); }
+
+void takeDrafts(const Drafts& drafts, const Settings& settings, ConvertedBank& bank) {
+  LineMaker maker(settings, bank);
+  size_t bytes = 0;  // bounds the lines
+  for (const Draft& draft : drafts.items) bytes += draft.question.size() + 2;
+  for (const std::string_view option : drafts.options)
+    bytes += option.size() + settings.separator.size();
+  maker.makeRoom(bytes);
+  for (const Draft& draft : drafts.items) maker.take(draft, drafts.optionsOf(draft));
+  maker.finish();
 }
 
 }  // namespace drill::convert
