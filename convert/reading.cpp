@@ -70,6 +70,31 @@ LineBytes lineBytes(std::string_view line, char separatorFirst) {
   return found;
 }
 
+// Copies `text` to `out` and gives the end of the copy. Bank fields are short, and a call
+// to memcpy costs more than their copy: words of eight bytes (the last one overlapping
+// the one before), or of four, two and one for a text shorter than eight.
+char* copyShort(std::string_view text, char* out) {
+  const char* from = text.data();
+  const size_t n = text.size();
+  auto move = [&](size_t at, auto word) {
+    std::memcpy(&word, from + at, sizeof word);
+    std::memcpy(out + at, &word, sizeof word);
+  };
+  if (n >= 8) {
+    for (size_t at = 0; at + 8 < n; at += 8) move(at, uint64_t{});
+    move(n - 8, uint64_t{});
+  } else if (n >= 4) {
+    move(0, uint32_t{});
+    move(n - 4, uint32_t{});
+  } else if (n >= 2) {
+    move(0, uint16_t{});
+    move(n - 2, uint16_t{});
+  } else if (n == 1) {
+    out[0] = from[0];
+  }
+  return out + n;
+}
+
 // The first position from `from` on of the byte `a` or `b`, or text.size(). Eight bytes
 // at a time: a byte equal to `a` is a zero byte of the word XOR `a` in every byte, which
 // the test below marks with its top bit (adding 0x7F to the low seven bits sets the top
@@ -403,7 +428,7 @@ void LineMaker::take(const Draft& draft, std::span<const std::string_view> draft
     if (i > 0) {
       for (const char c : separator_) *out++ = c;
     }
-    out = std::copy(fields_[i].begin(), fields_[i].end(), out);
+    out = copyShort(fields_[i], out);
   }
   // The line must split back into exactly these fields, under the window's separator,
   // and hold no line break: a field holding the separator, or ending in its first
