@@ -101,7 +101,7 @@ ConvertedBank convertBank(std::string_view text, const Settings& settings, Lette
   }
   ConvertedBank lines;
   if (!mostLinesHoldSeparator(text, settings.separator)) {
-    const std::vector<std::string_view> views = splitLineViews(text);
+    const std::vector<std::string_view> views = convert::cutLines(text);
     if (text.find(texts::convertAikenAnswer) != std::string_view::npos &&
         convert::hasAikenAnswer(views)) {
       convert::Drafts drafts = convert::readAiken(views);
