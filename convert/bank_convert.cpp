@@ -43,6 +43,19 @@ bool mostLinesHoldSeparator(std::string_view text, std::string_view separator) {
   return holding * 2 >= lines;
 }
 
+// Whether `text` holds Aiken's "ANSWER" anywhere, a quick look before its lines are
+// looked at. It searches for the word's "W", which papers seldom hold, rather than its
+// "A", which starts every option A.
+bool holdsAikenAnswer(std::string_view text) {
+  constexpr std::string_view word = texts::convertAikenAnswer;
+  constexpr size_t w = word.find('W');
+  static_assert(w != std::string_view::npos);
+  for (size_t at = text.find('W', w); at != std::string_view::npos; at = text.find('W', at + 1)) {
+    if (text.substr(at - w).starts_with(word)) return true;
+  }
+  return false;
+}
+
 // The report's titles, in the order of SkipReason.
 constexpr std::string_view kReasonTitles[kSkipReasons] = {
     texts::convertNoAnswer,
@@ -102,8 +115,7 @@ ConvertedBank convertBank(std::string_view text, const Settings& settings, Lette
   ConvertedBank lines;
   if (!mostLinesHoldSeparator(text, settings.separator)) {
     const std::vector<std::string_view> views = convert::cutLines(text);
-    if (text.find(texts::convertAikenAnswer) != std::string_view::npos &&
-        convert::hasAikenAnswer(views)) {
+    if (holdsAikenAnswer(text) && convert::hasAikenAnswer(views)) {
       convert::Drafts drafts = convert::readAiken(views);
       if (std::any_of(drafts.items.begin(), drafts.items.end(),
                       [](const convert::Draft& d) { return d.optionCount > 0; })) {
