@@ -180,15 +180,6 @@ std::string_view trimmedEnds(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
-size_t skipBlanks(std::string_view text, size_t pos) {
-  while (pos < text.size()) {
-    const Glyph g = glyphAt(text, pos);
-    if (!isBlank(g.ascii)) break;
-    pos += g.size;
-  }
-  return pos;
-}
-
 bool mayHoldCapital(std::string_view text) {
   auto holds = [&](size_t i) {
     const auto b = static_cast<unsigned char>(text[i]);

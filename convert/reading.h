@@ -62,7 +62,14 @@ inline std::string_view trimmed(std::string_view text) {
 }
 
 // The position after the blanks (space, tab, ideographic space) from `pos` on.
-size_t skipBlanks(std::string_view text, size_t pos);
+inline size_t skipBlanks(std::string_view text, size_t pos) {
+  while (pos < text.size()) {
+    const Glyph g = glyphAt(text, pos);
+    if (!isBlank(g.ascii)) break;
+    pos += g.size;
+  }
+  return pos;
+}
 
 // Whether `text` may hold an ASCII capital or a full-width one ("Ａ" is A3 C1): true
 // when a byte is "A" to "Z", or A3 followed by C1 to DA. False means it holds none; true
