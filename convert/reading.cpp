@@ -18,10 +18,6 @@ bool isAsciiWordChar(char ascii) {
   return isUpperLetter(ascii) || isLowerLetter(ascii) || isDigit(ascii);
 }
 
-bool isEnumerationComma(std::string_view text, size_t pos) {
-  return text.substr(pos).starts_with(texts::convertEnumerationComma);
-}
-
 // Whether the last character of `text` is not ASCII. The walk goes back over the bytes
 // >= 0x80 before the last byte only (a byte after an ASCII byte starts a character), so
 // that a question joined from many lines is never walked again from its start.
@@ -288,30 +284,6 @@ void appendLine(Drafts& drafts, std::string_view& text, std::string_view more) {
   if (static_cast<unsigned char>(more[0]) < 0x80 && !endsWide(joined)) joined += ' ';
   joined += more;
   text = joined;
-}
-
-std::optional<size_t> optionMarkerAt(std::string_view line, size_t pos, int32_t letter) {
-  if (pos >= line.size() || letter < 0 || letter >= 26) return std::nullopt;
-  const char sought = static_cast<char>('A' + letter);
-  const Glyph g = glyphAt(line, pos);
-  size_t after = pos + g.size;
-  if (g.ascii == sought) {
-    if (after >= line.size()) return std::nullopt;
-    const Glyph mark = glyphAt(line, after);
-    if (mark.ascii == '.' || mark.ascii == ':' || mark.ascii == ')' ||
-        isEnumerationComma(line, after)) {
-      return skipBlanks(line, after + mark.size);
-    }
-    return std::nullopt;
-  }
-  if (g.ascii != '(' || after >= line.size()) return std::nullopt;
-  const Glyph inner = glyphAt(line, after);
-  if (inner.ascii != sought) return std::nullopt;
-  after += inner.size;
-  if (after >= line.size()) return std::nullopt;
-  const Glyph close = glyphAt(line, after);
-  if (close.ascii != ')') return std::nullopt;
-  return skipBlanks(line, after + close.size);
 }
 
 std::optional<OptionMarker> findOptionMarker(std::string_view text, int32_t letter, size_t from) {

@@ -14,6 +14,7 @@
 #include "convert/bank_convert.h"
 #include "core/list.h"
 #include "core/text.h"
+#include "core/texts.h"
 
 namespace drill::convert {
 
@@ -175,9 +176,37 @@ class LineMaker {
 // Takes the drafts, in order, into `bank`: a line each, or a reason.
 void takeDrafts(const Drafts& drafts, const Settings& settings, ConvertedBank& bank);
 
+// Whether the enumeration comma "、" stands at `pos`.
+inline bool isEnumerationComma(std::string_view text, size_t pos) {
+  return text.substr(pos).starts_with(texts::convertEnumerationComma);
+}
+
 // The option markers "A." "A、" "A．" "A:" "A：" "A)" "A）" "(A)" "（A）" for `letter`
 // (0 for "A") at `pos`: the position of the option's text (after blanks), or nullopt.
-std::optional<size_t> optionMarkerAt(std::string_view line, size_t pos, int32_t letter);
+// Inline, as the walk over an option line asks at every place that may hold one.
+inline std::optional<size_t> optionMarkerAt(std::string_view line, size_t pos, int32_t letter) {
+  if (pos >= line.size() || letter < 0 || letter >= 26) return std::nullopt;
+  const char sought = static_cast<char>('A' + letter);
+  const Glyph g = glyphAt(line, pos);
+  size_t after = pos + g.size;
+  if (g.ascii == sought) {
+    if (after >= line.size()) return std::nullopt;
+    const Glyph mark = glyphAt(line, after);
+    if (mark.ascii == '.' || mark.ascii == ':' || mark.ascii == ')' ||
+        isEnumerationComma(line, after)) {
+      return skipBlanks(line, after + mark.size);
+    }
+    return std::nullopt;
+  }
+  if (g.ascii != '(' || after >= line.size()) return std::nullopt;
+  const Glyph inner = glyphAt(line, after);
+  if (inner.ascii != sought) return std::nullopt;
+  after += inner.size;
+  if (after >= line.size()) return std::nullopt;
+  const Glyph close = glyphAt(line, after);
+  if (close.ascii != ')') return std::nullopt;
+  return skipBlanks(line, after + close.size);
+}
 
 // Cuts a line whose marker of `firstLetter` ends at `textStart` (as optionMarkerAt gives
 // it) into the options it holds (several when the next letters' markers follow a blank
