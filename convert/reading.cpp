@@ -215,16 +215,6 @@ bool mayHoldCapital(std::string_view text) {
   return text.size() % 8 != 0 && wordHolds(text.size() - 8);
 }
 
-size_t wordAt(std::string_view text, size_t pos, const TextList& words) {
-  const std::string_view rest = text.substr(std::min(pos, text.size()));
-  if (rest.empty()) return 0;
-  for (const Text& word : words.items()) {
-    // Most words differ in their first byte, which is looked at before the rest.
-    if (!word.empty() && word[0] == rest[0] && rest.starts_with(word)) return word.size();
-  }
-  return 0;
-}
-
 const WordLists& wordLists() {
   static const WordLists lists = [] {
     auto split = [](std::string_view list) { return splitText(list, ","); };

@@ -3,6 +3,7 @@
 // bank line or a reason. Internal to convert/.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -78,7 +79,15 @@ inline size_t skipBlanks(std::string_view text, size_t pos) {
 bool mayHoldCapital(std::string_view text);
 
 // Whether one of `words` stands at `pos`; gives the length of the first that does, or 0.
-size_t wordAt(std::string_view text, size_t pos, const TextList& words);
+inline size_t wordAt(std::string_view text, size_t pos, const TextList& words) {
+  const std::string_view rest = text.substr(std::min(pos, text.size()));
+  if (rest.empty()) return 0;
+  for (const Text& word : words.items()) {
+    // Most words differ in their first byte, which is looked at before the rest.
+    if (!word.empty() && word[0] == rest[0] && rest.starts_with(word)) return word.size();
+  }
+  return 0;
+}
 
 // The catalogue's lists of words ("a,b,c"), split once.
 struct WordLists {
