@@ -276,46 +276,43 @@ void appendLine(Drafts& drafts, std::string_view& text, std::string_view more) {
   text = joined;
 }
 
-std::optional<OptionMarker> findOptionMarker(std::string_view text, int32_t letter, size_t from) {
+std::optional<OptionMarker> findOptionMarker(std::string_view text, int32_t letter) {
   if (letter < 0 || letter >= 26) return std::nullopt;
   const char sought = static_cast<char>('A' + letter);
-  // Every marker holds its letter, in ASCII or in full width (A3, then the letter + 0x80),
-  // and starts at most two bytes before it ("（A"). The walk by character is done only
-  // around the places that hold the letter: it has reached `walked`, after `previous`.
+  // Every marker holds its letter, in ASCII or in full width (A3, then the letter + 0x80).
   const char wideTrail = static_cast<char>(sought + 0x80);
-  auto high = [&](size_t at) { return isLeadByte(text[at]); };
-  size_t walked = from;
-  Glyph previous;  // none before `from`
-  for (size_t letterAt = findEitherByte(text, from, sought, '\xA3'); letterAt < text.size();
-       letterAt = findEitherByte(text, letterAt + 1, sought, '\xA3')) {
-    const bool holdsLetter =
-        text[letterAt] == sought || (letterAt + 1 < text.size() && text[letterAt + 1] == wideTrail);
-    if (!holdsLetter || letterAt < walked) continue;
-    // The walk goes on from after the last byte below 0x80 before the marker's earliest
-    // start (such a byte always ends a character), when that is ahead of it. The
-    // character before is that byte, or the pair it ends when the run of bytes >= 0x80
-    // before it is odd.
-    size_t start = std::max(walked, letterAt >= 2 ? letterAt - 2 : 0);
-    while (start > walked && high(start - 1)) --start;
-    if (start > walked) {
-      size_t run = 0;
-      while (start - 1 - run > walked && high(start - 2 - run)) ++run;
-      previous = glyphAt(text, run % 2 == 0 ? start - 1 : start - 2);
-    }
-    for (walked = start; walked <= letterAt;) {
-      const Glyph g = glyphAt(text, walked);
-      // After a blank any marker; right after a Chinese character only one that cannot be
-      // part of the text: "维生素B、C" is one option, "北京B．上海" two.
-      if ((g.ascii == sought || g.ascii == '(') &&
-          (isBlank(previous.ascii) || (previous.size > 0 && previous.ascii == 0))) {
-        const std::optional<size_t> optionText = optionMarkerAt(text, walked, letter);
-        if (optionText && (isBlank(previous.ascii) || !isEnumerationComma(text, walked + g.size))) {
-          return OptionMarker{walked, *optionText};
-        }
+  size_t letterAt = findEitherByte(text, 0, sought, '\xA3');
+  while (letterAt < text.size() && text[letterAt] != sought &&
+         (letterAt + 1 == text.size() || text[letterAt + 1] != wideTrail)) {
+    letterAt = findEitherByte(text, letterAt + 1, sought, '\xA3');
+  }
+  if (letterAt == text.size()) return std::nullopt;
+  // No marker starts more than two bytes before its letter ("（A"), so the walk starts
+  // after the last byte below 0x80 before that: such a byte always ends a character.
+  // The character before the walk is that byte, or the pair it ends when the run of
+  // bytes >= 0x80 before it is odd.
+  auto high = [&](size_t at) { return static_cast<unsigned char>(text[at]) >= 0x80; };
+  size_t start = letterAt >= 2 ? letterAt - 2 : 0;
+  while (start > 0 && high(start - 1)) --start;
+  Glyph previous;
+  if (start > 0) {
+    size_t run = 0;
+    while (run + 1 < start && high(start - 2 - run)) ++run;
+    previous = run % 2 == 0 ? glyphAt(text, start - 1) : glyphAt(text, start - 2);
+  }
+  for (size_t pos = start; pos < text.size();) {
+    const Glyph g = glyphAt(text, pos);
+    // After a blank any marker; right after a Chinese character only one that cannot be
+    // part of the text: "维生素B、C" is one option, "北京B．上海" two.
+    if ((g.ascii == sought || g.ascii == '(') &&
+        (isBlank(previous.ascii) || (previous.size > 0 && previous.ascii == 0))) {
+      const std::optional<size_t> optionText = optionMarkerAt(text, pos, letter);
+      if (optionText && (isBlank(previous.ascii) || !isEnumerationComma(text, pos + g.size))) {
+        return OptionMarker{pos, *optionText};
       }
-      previous = g;
-      walked += g.size;
     }
+    previous = g;
+    pos += g.size;
   }
   return std::nullopt;
 }

@@ -229,10 +229,9 @@ struct OptionMarker {
   size_t text = 0;
 };
 
-// Where the marker of the option `letter` first stands inside `text` from `from` on (a
-// character's start) after a blank or a Chinese character of that part, or nullopt.
-std::optional<OptionMarker> findOptionMarker(std::string_view text, int32_t letter,
-                                             size_t from = 0);
+// Where the marker of the option `letter` first stands inside `text` after a blank or a
+// Chinese character, or nullopt.
+std::optional<OptionMarker> findOptionMarker(std::string_view text, int32_t letter);
 
 // The readers: each gives the drafts it read, viewing the lines it was given (which must
 // outlive them), and records what it found by line (numbers missing, blocks that do not

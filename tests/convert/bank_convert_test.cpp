@@ -415,15 +415,15 @@ TEST(MayHoldCapital, AgreesWithAByteWalkForEveryByte) {
   EXPECT_TRUE(convert::mayHoldCapital(gbk("以上都对，Ａ")));
 }
 
-// The search for an option's marker walks only near the places that hold the letter; it
-// must find what a walk by characters from its start finds, whatever the bytes before
-// it: lead bytes that take a blank, ":" or the letter as their trail, full-width letters
-// and brackets, runs of high bytes of either length, and the part before the start.
+// The search for an option's marker starts its walk near the letter's first byte; it must
+// find what a walk by characters from the start finds, whatever the bytes before it: lead
+// bytes that take a blank, ":" or the letter as their trail, full-width letters and
+// brackets, runs of high bytes of either length.
 TEST(FindOptionMarker, FindsWhatAWalkFromTheStartFinds) {
-  auto plain = [](std::string_view text, int32_t letter, size_t from) -> std::optional<size_t> {
+  auto plain = [](std::string_view text, int32_t letter) -> std::optional<size_t> {
     const char sought = static_cast<char>('A' + letter);
     convert::Glyph previous;
-    for (size_t pos = from; pos < text.size();) {
+    for (size_t pos = 0; pos < text.size();) {
       const convert::Glyph g = convert::glyphAt(text, pos);
       const bool afterBlank = previous.ascii == ' ' || previous.ascii == '\t';
       const bool afterWide = previous.size > 0 && previous.ascii == 0;
@@ -439,30 +439,24 @@ TEST(FindOptionMarker, FindsWhatAWalkFromTheStartFinds) {
   };
   const std::string pieces[] = {"\xB0", "\xB0\xA1", " ",        ":",        "B",        "(",
                                 ".",    ")",        "\xA3\xC2", "\xA3\xA8", "\xA3\xA9", gbk("、")};
-  // What stands before the start: nothing, a blank, a Chinese character, a marker.
-  const std::string_view befores[] = {"", " ", "\xB0\xA1", "B."};
   constexpr size_t kPieces = std::size(pieces);
   size_t found = 0;
   for (size_t code = 0; code < kPieces * kPieces * kPieces * kPieces * kPieces; ++code) {
-    std::string rest;  // five pieces, the code's digits in base kPieces
-    for (size_t left = code, n = 0; n < 5; ++n, left /= kPieces) rest += pieces[left % kPieces];
-    rest += " x";
-    for (const std::string_view before : befores) {
-      const std::string text = std::string(before) + rest;
-      for (const int32_t letter : {0, 1}) {
-        const std::optional<size_t> expected = plain(text, letter, before.size());
-        const std::optional<convert::OptionMarker> marker =
-            convert::findOptionMarker(text, letter, before.size());
-        SCOPED_TRACE(::testing::PrintToString(text) + " " + std::to_string(letter));
-        ASSERT_EQ(marker.has_value(), expected.has_value());
-        if (!marker) continue;
-        ++found;
-        ASSERT_EQ(marker->at, *expected);
-        ASSERT_EQ(marker->text, convert::optionMarkerAt(text, *expected, letter));
-      }
+    std::string text;  // five pieces, the code's digits in base kPieces
+    for (size_t rest = code, n = 0; n < 5; ++n, rest /= kPieces) text += pieces[rest % kPieces];
+    text += " x";
+    for (const int32_t letter : {0, 1}) {
+      const std::optional<size_t> expected = plain(text, letter);
+      const std::optional<convert::OptionMarker> marker = convert::findOptionMarker(text, letter);
+      SCOPED_TRACE(::testing::PrintToString(text) + " " + std::to_string(letter));
+      ASSERT_EQ(marker.has_value(), expected.has_value());
+      if (!marker) continue;
+      ++found;
+      ASSERT_EQ(marker->at, *expected);
+      ASSERT_EQ(marker->text, convert::optionMarkerAt(text, *expected, letter));
     }
   }
-  EXPECT_GT(found, 4000u);  // the pieces make many markers, not only texts without one
+  EXPECT_GT(found, 1000u);  // the pieces make many markers, not only texts without one
 }
 
 // An option line is cut in one walk by character; it must cut where a search for each
