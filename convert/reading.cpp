@@ -347,114 +347,126 @@ void readOptionLine(std::string_view line, size_t textStart, int32_t firstLetter
   drafts.addOption(line.substr(optionStart, optionEnd - optionStart));
 }
 
-LineMaker::LineMaker(const Settings& settings, ConvertedBank& bank)
-    : bank_(bank),
-      separator_(settings.separator),
-      needed_(static_cast<size_t>(std::max(listSize(settings.labels), 1))),
-      end_(bank.lines.size()) {
-  // Joins made of the separator split back only where it is placed; one holding a line
-  // break is left to the full check.
-  separatorJoinsSurely_ =
-      !separator_.empty() && separator_.find_first_of("\r\n") == std::string_view::npos;
-  separatorFirsts_ = separator_.empty() ? 0 : countByte(separator_, separator_[0]);
-}
+namespace {
 
-void LineMaker::take(const Draft& draft, std::span<const std::string_view> draftOptions) {
-  auto skip = [&](SkipReason reason) { bank_.skipped.push_back({draft.line, reason}); };
-  if (draft.skip) {
-    skip(*draft.skip);
-    return;
+// Makes the bank lines of drafts one at a time, in order, into room made once for them
+// all: a line for each, or a reason.
+class LineMaker {
+ public:
+  LineMaker(const Drafts& drafts, const Settings& settings, ConvertedBank& bank)
+      : bank_(bank),
+        separator_(settings.separator),
+        needed_(static_cast<size_t>(std::max(listSize(settings.labels), 1))),
+        end_(bank.lines.size()) {
+    // Joins made of the separator split back only where it is placed; one holding a line
+    // break is left to the full check.
+    separatorJoinsSurely_ =
+        !separator_.empty() && separator_.find_first_of("\r\n") == std::string_view::npos;
+    separatorFirsts_ = separator_.empty() ? 0 : countByte(separator_, separator_[0]);
+    // The sum of the drafts' texts and separators bounds the lines; finish cuts what is
+    // left.
+    size_t room = 0;
+    for (const Draft& draft : drafts.items) room += draft.question.size() + 2;
+    for (const std::string_view option : drafts.options) room += option.size() + separator_.size();
+    bank_.lines.resize(end_ + room);
   }
-  const std::string_view question = trimmed(draft.question);
-  options_.clear();
-  for (const std::string_view option : draftOptions) options_.push_back(trimmed(option));
-  // Unused option columns, and an "E." with nothing after it, are no options.
-  while (!options_.empty() && options_.back().empty()) options_.pop_back();
-  if (question.empty()) return skip(SkipReason::EmptyText);
-  if (options_.size() < needed_) return skip(SkipReason::TooFewOptions);
-  if (std::any_of(options_.begin(), options_.end(), [](std::string_view o) { return o.empty(); })) {
-    return skip(SkipReason::EmptyText);
-  }
-  if (!draft.answer) return skip(SkipReason::NoAnswer);
-  if (draft.answer->kind == Answer::Kind::Letters) return skip(SkipReason::MultipleAnswers);
-  size_t correct = options_.size();
-  if (draft.answer->kind == Answer::Kind::Letter) {
-    correct = static_cast<size_t>(draft.answer->letter);
-  } else {
-    const Text sought = normalizeAnswer(draft.answer->text);
-    correct = static_cast<size_t>(
-        std::find_if(options_.begin(), options_.end(),
-                     [&](std::string_view o) { return normalizeAnswer(o) == sought; }) -
-        options_.begin());
-  }
-  if (correct >= options_.size()) return skip(SkipReason::AnswerNamesNoOption);
 
-  fields_.clear();
-  fields_.push_back(question);
-  fields_.push_back(options_[correct]);
-  for (size_t i = 0; i < options_.size(); ++i) {
-    if (i != correct) fields_.push_back(options_[i]);
-  }
-  // The lines are written into room made for many (makeRoom), which grows by doubling
-  // when it is short (`bound` is this line's size); finish cuts what is left of it.
-  size_t bound = 2 + (fields_.size() - 1) * separator_.size();
-  for (const std::string_view field : fields_) bound += field.size();
-  if (bank_.lines.size() < end_ + bound) {
-    bank_.lines.resize(std::max(end_ + bound, 2 * bank_.lines.size()));
-  }
-  char* const start = bank_.lines.data() + end_;
-  char* out = start;
-  for (size_t i = 0; i < fields_.size(); ++i) {
-    // The separator, a byte or two, is copied without a call.
-    if (i > 0) {
-      for (const char c : separator_) *out++ = c;
+  // Takes the next draft, whose options are `draftOptions`: its line, or its reason.
+  void take(const Draft& draft, std::span<const std::string_view> draftOptions) {
+    auto skip = [&](SkipReason reason) { bank_.skipped.push_back({draft.line, reason}); };
+    if (draft.skip) {
+      skip(*draft.skip);
+      return;
     }
-    out = copyShort(fields_[i], out);
-  }
-  // The line must split back into exactly these fields, under the window's separator,
-  // and hold no line break: a field holding the separator, or ending in its first
-  // bytes, would move the answers. It surely does when the line holds the separator's
-  // first byte only in the separators placed, no line break, and each join starts a
-  // character; otherwise the line is split again to tell.
-  const std::string_view line(start, static_cast<size_t>(out - start));
-  const LineBytes bytesOfLine =
-      separatorJoinsSurely_ ? lineBytes(line, separator_[0]) : LineBytes{0, true};
-  bool surely = !bytesOfLine.lineBreak &&
-                bytesOfLine.separatorFirst == (fields_.size() - 1) * separatorFirsts_;
-  for (size_t i = 0; i + 1 < fields_.size() && surely; ++i) surely = endsOnCharacter(fields_[i]);
-  if (!surely) {
-    pieces_.resize(fields_.size() + 1);
-    pieces_.resize(splitTextInto(line, separator_, pieces_));
-    if (pieces_ != fields_ || line.find_first_of("\r\n") != std::string_view::npos) {
-      return skip(SkipReason::HoldsSeparator);
+    const std::string_view question = trimmed(draft.question);
+    options_.clear();
+    for (const std::string_view option : draftOptions) options_.push_back(trimmed(option));
+    // Unused option columns, and an "E." with nothing after it, are no options.
+    while (!options_.empty() && options_.back().empty()) options_.pop_back();
+    if (question.empty()) return skip(SkipReason::EmptyText);
+    if (options_.size() < needed_) return skip(SkipReason::TooFewOptions);
+    if (std::any_of(options_.begin(), options_.end(),
+                    [](std::string_view o) { return o.empty(); })) {
+      return skip(SkipReason::EmptyText);
     }
-  }
-  const auto count = static_cast<int32_t>(options_.size());
-  if (std::any_of(options_.begin(), options_.end(), [&](std::string_view o) {
-        return letterListStarts_[static_cast<unsigned char>(o[0])] && namesOtherOptions(o, count);
-      })) {
-    bank_.letterOptionLines.push_back(draft.line);
-  }
-  *out++ = '\r';
-  *out++ = '\n';
-  end_ += static_cast<size_t>(out - start);
-  ++bank_.taken;
-  bank_.sourceLines.push_back(draft.line);
-}
+    if (!draft.answer) return skip(SkipReason::NoAnswer);
+    if (draft.answer->kind == Answer::Kind::Letters) return skip(SkipReason::MultipleAnswers);
+    size_t correct = options_.size();
+    if (draft.answer->kind == Answer::Kind::Letter) {
+      correct = static_cast<size_t>(draft.answer->letter);
+    } else {
+      const Text sought = normalizeAnswer(draft.answer->text);
+      correct = static_cast<size_t>(
+          std::find_if(options_.begin(), options_.end(),
+                       [&](std::string_view o) { return normalizeAnswer(o) == sought; }) -
+          options_.begin());
+    }
+    if (correct >= options_.size()) return skip(SkipReason::AnswerNamesNoOption);
 
-void LineMaker::makeRoom(size_t bytes) {
-  if (bank_.lines.size() < end_ + bytes) bank_.lines.resize(end_ + bytes);
-}
+    fields_.clear();
+    fields_.push_back(question);
+    fields_.push_back(options_[correct]);
+    for (size_t i = 0; i < options_.size(); ++i) {
+      if (i != correct) fields_.push_back(options_[i]);
+    }
+    char* const start = bank_.lines.data() + end_;
+    char* out = start;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+      // The separator, a byte or two, is copied without a call.
+      if (i > 0) {
+        for (const char c : separator_) *out++ = c;
+      }
+      out = copyShort(fields_[i], out);
+    }
+    // The line must split back into exactly these fields, under the window's separator,
+    // and hold no line break: a field holding the separator, or ending in its first
+    // bytes, would move the answers. It surely does when the line holds the separator's
+    // first byte only in the separators placed, no line break, and each join starts a
+    // character; otherwise the line is split again to tell.
+    const std::string_view line(start, static_cast<size_t>(out - start));
+    const LineBytes bytesOfLine =
+        separatorJoinsSurely_ ? lineBytes(line, separator_[0]) : LineBytes{0, true};
+    bool surely = !bytesOfLine.lineBreak &&
+                  bytesOfLine.separatorFirst == (fields_.size() - 1) * separatorFirsts_;
+    for (size_t i = 0; i + 1 < fields_.size() && surely; ++i) surely = endsOnCharacter(fields_[i]);
+    if (!surely) {
+      pieces_.resize(fields_.size() + 1);
+      pieces_.resize(splitTextInto(line, separator_, pieces_));
+      if (pieces_ != fields_ || line.find_first_of("\r\n") != std::string_view::npos) {
+        return skip(SkipReason::HoldsSeparator);
+      }
+    }
+    const auto count = static_cast<int32_t>(options_.size());
+    if (std::any_of(options_.begin(), options_.end(), [&](std::string_view o) {
+          return letterListStarts_[static_cast<unsigned char>(o[0])] && namesOtherOptions(o, count);
+        })) {
+      bank_.letterOptionLines.push_back(draft.line);
+    }
+    *out++ = '\r';
+    *out++ = '\n';
+    end_ += static_cast<size_t>(out - start);
+    ++bank_.taken;
+    bank_.sourceLines.push_back(draft.line);
+  }
 
-void LineMaker::finish() { bank_.lines.resize(end_); }
+  // Cuts what is left of the room after the last line.
+  void finish() { bank_.lines.resize(end_); }
+
+ private:
+  ConvertedBank& bank_;
+  std::string_view separator_;
+  size_t needed_ = 0;  // the window's number of labels
+  size_t end_ = 0;     // where the next line goes in bank_.lines
+  bool separatorJoinsSurely_ = false;
+  size_t separatorFirsts_ = 0;  // bytes of the separator that equal its first
+  const std::array<bool, 256>& letterListStarts_ = letterListStarts();
+  std::vector<std::string_view> options_, fields_, pieces_;
+};
+
+}  // namespace
 
 void takeDrafts(const Drafts& drafts, const Settings& settings, ConvertedBank& bank) {
-  LineMaker maker(settings, bank);
-  size_t bytes = 0;  // bounds the lines
-  for (const Draft& draft : drafts.items) bytes += draft.question.size() + 2;
-  for (const std::string_view option : drafts.options)
-    bytes += option.size() + settings.separator.size();
-  maker.makeRoom(bytes);
+  LineMaker maker(drafts, settings, bank);
   for (const Draft& draft : drafts.items) maker.take(draft, drafts.optionsOf(draft));
   maker.finish();
 }

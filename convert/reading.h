@@ -160,28 +160,6 @@ void appendLine(Drafts& drafts, std::string_view& text, std::string_view more);
 // with any other byte, as most do, names none (namesOtherOptions).
 const std::array<bool, 256>& letterListStarts();
 
-// Makes bank lines of drafts one at a time, in order, so that a reader may hand over each
-// question as soon as nothing can change it: the line goes into the bank, or a reason.
-class LineMaker {
- public:
-  LineMaker(const Settings& settings, ConvertedBank& bank);
-  void take(const Draft& draft, std::span<const std::string_view> options);
-  // Makes room for lines of `bytes` in all at once, rather than as they come.
-  void makeRoom(size_t bytes);
-  // Must be called after the last draft: the bank's lines are then exactly the lines made.
-  void finish();
-
- private:
-  ConvertedBank& bank_;
-  std::string_view separator_;
-  size_t needed_ = 0;  // the window's number of labels
-  size_t end_ = 0;     // where the next line goes in bank_.lines
-  bool separatorJoinsSurely_ = false;
-  size_t separatorFirsts_ = 0;  // bytes of the separator that equal its first
-  const std::array<bool, 256>& letterListStarts_ = letterListStarts();
-  std::vector<std::string_view> options_, fields_, pieces_;
-};
-
 // Takes the drafts, in order, into `bank`: a line each, or a reason.
 void takeDrafts(const Drafts& drafts, const Settings& settings, ConvertedBank& bank);
 
