@@ -44,8 +44,8 @@ bool endsOnCharacter(std::string_view text) {
 
 // What a made line holds that may stop it splitting back as it was made: how many of
 // its bytes are the separator's first byte, and whether one is a line break. Counted in
-// pieces of at most 255 bytes, in a byte each, so that the compiler looks at many bytes
-// at a time.
+// pieces of at most 255 bytes, in a byte each, so that an optimising compiler looks at
+// 16 bytes at a time (a count of machine words it does not).
 struct LineBytes {
   size_t separatorFirst = 0;
   bool lineBreak = false;
