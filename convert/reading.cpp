@@ -45,7 +45,7 @@ bool endsOnCharacter(std::string_view text) {
 // What a made line holds that may stop it splitting back as it was made: how many of
 // its bytes are the separator's first byte, and whether one is a line break. Counted in
 // pieces of at most 255 bytes, in a byte each, so that an optimising compiler looks at
-// 16 bytes at a time (a count of machine words it does not).
+// 16 bytes at a time, which it does not with a count in a machine word.
 struct LineBytes {
   size_t separatorFirst = 0;
   bool lineBreak = false;
