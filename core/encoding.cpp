@@ -40,13 +40,33 @@ Bytes innerToUtf16Bytes(std::string_view text, bool bigEndian) {
 }  // namespace
 
 Encoding detectEncoding(std::string_view bytes) {
-  if (bytes.starts_with(kUtf8Mark)) return Encoding::Utf8Bom;
-  if (bytes.starts_with(kUtf16LeMark)) return Encoding::Utf16Le;
-  if (bytes.starts_with(kUtf16BeMark)) return Encoding::Utf16Be;
+  EncodingOfPieces encoding;
+  encoding.take(bytes);
+  return encoding.encoding();
+}
+
+void EncodingOfPieces::take(std::string_view piece) {
+  if (first_) {
+    first_ = false;
+    for (const Encoding marked : {Encoding::Utf8Bom, Encoding::Utf16Le, Encoding::Utf16Be}) {
+      if (piece.starts_with(byteOrderMark(marked))) {
+        isMarked_ = true;
+        marked_ = marked;
+        return;
+      }
+    }
+  }
+  if (isMarked_ || !validUtf8_) return;
   // Pure ASCII reads the same either way, and code page 936 keeps it byte for byte.
-  const bool anyHigh = std::any_of(bytes.begin(), bytes.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  return anyHigh && isValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Cp936;
+  const bool high = std::any_of(piece.begin(), piece.end(),
+                                [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  anyHigh_ = anyHigh_ || high;
+  if (high) validUtf8_ = isValidUtf8(piece);
+}
+
+Encoding EncodingOfPieces::encoding() const {
+  if (isMarked_) return marked_;
+  return anyHigh_ && validUtf8_ ? Encoding::Utf8 : Encoding::Cp936;
 }
 
 size_t byteOrderMarkLength(Encoding encoding) { return byteOrderMark(encoding).size(); }

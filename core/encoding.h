@@ -22,6 +22,22 @@ enum class Encoding {
 // Encoding::Cp936.
 Encoding detectEncoding(std::string_view bytes);
 
+// detectEncoding of bytes taken in pieces, each but the last ending just after an LF (an
+// LF is never part of a longer sequence, so each piece is valid UTF-8 exactly when its
+// part of the whole is): the first piece's mark decides, else the pieces' bytes.
+class EncodingOfPieces {
+ public:
+  void take(std::string_view piece);
+  // Whether later pieces can no longer change the encoding.
+  bool decided() const { return isMarked_ || !validUtf8_; }
+  Encoding encoding() const;
+
+ private:
+  bool first_ = true;
+  Encoding marked_ = Encoding::Cp936;
+  bool isMarked_ = false, anyHigh_ = false, validUtf8_ = true;
+};
+
 // Number of bytes of the encoding's byte-order mark: 3, 2 or 0.
 // Example: byteOrderMarkLength(Encoding::Utf16Be) == 2.
 size_t byteOrderMarkLength(Encoding encoding);

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "core/codepage.h"
+#include "core/line_pieces.h"
 #include "core/memory_hint.h"
 #include "core/side_by_side.h"
 #include "core/tuning.h"
@@ -252,6 +253,29 @@ FileResult<Bytes> readFileBytes(const FileName& name, std::optional<FileStamp>* 
   ::close(fd);
   if (error) return error;
   return bytes;
+}
+
+FileResult<std::monostate> readFileLines(const FileName& name, size_t pieceBytes,
+                                         const std::function<bool(std::string_view)>& take) {
+  int fd = -1;
+  struct stat st;
+  if (const std::error_code error = openRegular(name, fd, st)) return error;
+  int error = 0;
+  const bool read = takeLinePieces(
+      [&](char* into, size_t most) -> std::optional<size_t> {
+        for (;;) {
+          const ssize_t n = ::read(fd, into, most);
+          if (n >= 0) return static_cast<size_t>(n);
+          if (errno != EINTR) {
+            error = errno;
+            return std::nullopt;
+          }
+        }
+      },
+      pieceBytes, take);
+  ::close(fd);
+  if (!read) return std::error_code(error, std::generic_category());
+  return std::monostate{};
 }
 
 FileResult<FileStamp> fileStamp(const FileName& name) {

@@ -56,6 +56,13 @@ struct FileStamp {
 // file's stamp as the bytes were read, or nullopt when the file changed meanwhile.
 FileResult<Bytes> readFileBytes(const FileName& name, std::optional<FileStamp>* stamp = nullptr);
 
+// The file's bytes in pieces of whole lines, for a look at a file too large to hold
+// whole: each piece but the last ends just after an LF, and holds about `pieceBytes`
+// bytes, or one line that is longer. `take` gets the pieces in order and returns false
+// to stop early. Fails as readFileBytes does.
+FileResult<std::monostate> readFileLines(const FileName& name, size_t pieceBytes,
+                                         const std::function<bool(std::string_view)>& take);
+
 // The file's stamp now; fails as readFileBytes does.
 FileResult<FileStamp> fileStamp(const FileName& name);
 

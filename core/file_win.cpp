@@ -15,6 +15,7 @@
 
 #include "core/codepage.h"
 #include "core/file.h"
+#include "core/line_pieces.h"
 
 namespace drill {
 namespace {
@@ -244,6 +245,26 @@ FileResult<Bytes> readFileBytes(const FileName& name, std::optional<FileStamp>* 
         before && after && *before == *after && after->size == bytes.size() ? after : std::nullopt;
   }
   return bytes;
+}
+
+FileResult<std::monostate> readFileLines(const FileName& name, size_t pieceBytes,
+                                         const std::function<bool(std::string_view)>& take) {
+  Handle file(INVALID_HANDLE_VALUE);
+  if (const std::error_code error = openForReading(name, file)) return error;
+  std::error_code failed;
+  const bool read = takeLinePieces(
+      [&](char* into, size_t most) -> std::optional<size_t> {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), into, static_cast<DWORD>(std::min<size_t>(most, kChunk)), &got,
+                      nullptr)) {
+          failed = lastError();
+          return std::nullopt;
+        }
+        return got;
+      },
+      pieceBytes, take);
+  if (!read) return failed;
+  return std::monostate{};
 }
 
 FileResult<FileStamp> fileStamp(const FileName& name) {

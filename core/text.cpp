@@ -253,13 +253,15 @@ Text toUpperText(std::string_view text) {
   return out;
 }
 
+bool mayFoldWidth(std::string_view text) {
+  // Only characters with the lead byte A1 or A3 fold.
+  return text.find(kWidthFoldLeads[0]) != std::string_view::npos ||
+         text.find(kWidthFoldLeads[1]) != std::string_view::npos;
+}
+
 Text toHalfWidth(std::string_view text) {
-  // Only characters with the lead byte A1 or A3 fold: a text without either byte (most
-  // texts of a bank) is copied as it is, without the walk.
-  if (text.find(kWidthFoldLeads[0]) == std::string_view::npos &&
-      text.find(kWidthFoldLeads[1]) == std::string_view::npos) {
-    return Text(text);
-  }
+  // A text without a lead byte that folds is copied as it is, without the walk.
+  if (!mayFoldWidth(text)) return Text(text);
   Text out;
   out.reserve(text.size());
   for (size_t pos = 0; pos < text.size();) {

@@ -108,6 +108,10 @@ Text toUpperText(std::string_view text);
 // Folds full-width forms (row A3), the ideographic space, "～", "☆" and "★" to one byte.
 // Never lengthens a text. Example: toHalfWidth("（Ａ）") == "(A)".
 Text toHalfWidth(std::string_view text);
+// False when toHalfWidth gives `text` back as it is because no byte of it is a width-fold
+// lead (most texts of a bank), so that a walk over many texts can skip the copy.
+// Example: mayFoldWidth("3+4=( )") == false, mayFoldWidth("（Ａ）") == true.
+bool mayFoldWidth(std::string_view text);
 
 // The text without blanks at either end: ASCII space, tab and the full-width blank
 // "　" (A1 A1). Blanks inside stay. Example: trimBlanks("　 A B\t") == "A B".

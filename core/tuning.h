@@ -13,6 +13,10 @@ namespace drill {
 struct Tuning {
   // Files of at least this many bytes are read in two halves at once.
   size_t fileBytesForTwoReads = size_t{8} << 20;
+  // A sheet of at least this many bytes is looked at for a pupil's work in pieces of
+  // about lookPieceBytes, rather than read whole beside the bank in hand.
+  size_t sheetBytesLookedAtInPieces = size_t{8} << 20;
+  size_t lookPieceBytes = size_t{1} << 20;
   // Banks of at least this many lines are reported on in two halves at once, and a
   // draw of at least this many positions is made in two halves at once.
   size_t bankLinesForTwoHalves = size_t{1} << 17;

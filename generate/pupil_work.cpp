@@ -1,6 +1,10 @@
 // Whether a sheet holds a pupil's work; see pupil_work.h.
 #include "generate/pupil_work.h"
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 #include "core/encoding.h"
 #include "core/text.h"
 #include "core/texts.h"
@@ -30,39 +34,95 @@ std::string_view answerBracket(std::string_view line, std::string_view left,
   return inside;
 }
 
+// The pupil's letters as brackets are compared with them: upper case, half width,
+// without blanks; those that come to nothing are left out.
+std::vector<Text> soughtLetters(const TextList& letters) {
+  std::vector<Text> sought;
+  for (const Text& letter : letters.items()) {
+    Text made = toUpperText(toHalfWidth(trimBlanks(letter)));
+    if (!made.empty()) sought.push_back(std::move(made));
+  }
+  return sought;
+}
+
 // Whether a bracket's half-width content holds a letter a pupil may have written.
-bool holdsLetter(std::string_view inside, const TextList& letters) {
+bool holdsLetter(std::string_view inside, std::span<const Text> sought) {
   // Character by character: a trail byte of a two-byte character may equal a letter.
   for (size_t i = 0; i < inside.size(); ++i) {
     const char c = inside[i];
     if (isAsciiLetter(c)) return true;
     if (static_cast<unsigned char>(c) >= 0x80) ++i;
   }
+  if (sought.empty()) return false;
   const Text upper = toUpperText(inside);
-  for (const Text& letter : letters.items()) {
-    const Text sought = toUpperText(toHalfWidth(trimBlanks(letter)));
-    if (!sought.empty() && findText(upper, sought) >= 1) return true;
-  }
-  return false;
+  return std::any_of(sought.begin(), sought.end(),
+                     [&](const Text& letter) { return findText(upper, letter) >= 1; });
 }
+
+// The rule's walk over the lines of a sheet's text, which may come in pieces of whole
+// lines: the first line may hold a review header; question lines may hold letters.
+class WorkLook {
+ public:
+  explicit WorkLook(const Settings& settings)
+      : left_(toHalfWidth(settings.leftWrap)),
+        right_(toHalfWidth(settings.rightWrap)),
+        sought_(soughtLetters(settings.letters)) {}
+
+  // Looks at the next lines; true once work is found.
+  bool found(std::string_view text) {
+    for (std::string_view rest = text; !rest.empty(); first_ = false) {
+      const size_t lf = rest.find('\n');
+      std::string_view line = rest.substr(0, lf);
+      rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (first_ && findText(halfWidth(line), texts::reviewMark) >= 1) return true;
+      if (!isQuestionLine(line)) continue;
+      if (holdsLetter(answerBracket(halfWidth(line), left_, right_), sought_)) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::string_view halfWidth(std::string_view line) {
+    return mayFoldWidth(line) ? std::string_view(folded_ = toHalfWidth(line)) : line;
+  }
+
+  Text left_, right_;
+  std::vector<Text> sought_;
+  Text folded_;
+  bool first_ = true;
+};
 
 }  // namespace
 
 bool holdsPupilWork(std::string_view bytes, const Settings& settings) {
-  const Text text = decodeText(bytes, detectEncoding(bytes));
-  const Text left = toHalfWidth(settings.leftWrap);
-  const Text right = toHalfWidth(settings.rightWrap);
-  std::string_view rest = text;
-  for (bool first = true; !rest.empty(); first = false) {
-    const size_t lf = rest.find('\n');
-    std::string_view line = rest.substr(0, lf);
-    rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (first && findText(toHalfWidth(line), texts::reviewMark) >= 1) return true;
-    if (!isQuestionLine(line)) continue;
-    if (holdsLetter(answerBracket(toHalfWidth(line), left, right), settings.letters)) return true;
-  }
-  return false;
+  // A code-page-936 sheet is looked at in place: a sheet as large as the bank is never
+  // held twice.
+  const Encoding encoding = detectEncoding(bytes);
+  const Text decoded = encoding == Encoding::Cp936 ? Text() : decodeText(bytes, encoding);
+  return WorkLook(settings).found(encoding == Encoding::Cp936 ? bytes : std::string_view(decoded));
+}
+
+std::optional<bool> holdsPupilWorkInPieces(const PieceWalk& walk, const Settings& settings) {
+  EncodingOfPieces told;
+  walk([&](std::string_view piece) {
+    told.take(piece);
+    return !told.decided();
+  });
+  const Encoding encoding = told.encoding();
+  if (encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be) return std::nullopt;
+  WorkLook look(settings);
+  bool found = false, first = true;
+  walk([&](std::string_view piece) {
+    // Only the first piece may start with the mark; a later one starts with a character.
+    const Encoding pieceEncoding =
+        !first && encoding == Encoding::Utf8Bom ? Encoding::Utf8 : encoding;
+    first = false;
+    found = encoding == Encoding::Cp936 ? look.found(piece)
+                                        : look.found(decodeText(piece, pieceEncoding));
+    return !found;
+  });
+  return found;
 }
 
 }  // namespace drill

@@ -2,6 +2,8 @@
 // replace it without asking.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string_view>
 
 #include "core/settings.h"
@@ -20,5 +22,13 @@ namespace drill {
 // lines are looked into, and the walk stops at the first letter found.
 // Example: holdsPupilWork("1:3+4=(b)\r\nA:8  B:7  C:9  D:6  \r\n", Settings()) == true.
 bool holdsPupilWork(std::string_view bytes, const Settings& settings);
+
+// holdsPupilWork for a sheet taken in pieces of whole lines (as readFileLines gives
+// them), so that a sheet as large as the bank is never held whole: `walk` hands the
+// sheet's pieces, from its start, to the function it is given until that returns false.
+// It is called twice, once to tell the encoding and once to look. Nullopt for a sheet in
+// UTF-16, whose lines are no such pieces: it is looked at whole.
+using PieceWalk = std::function<void(const std::function<bool(std::string_view)>& take)>;
+std::optional<bool> holdsPupilWorkInPieces(const PieceWalk& walk, const Settings& settings);
 
 }  // namespace drill

@@ -81,6 +81,34 @@ TEST(EncodingTest, Detection) {
   }
 }
 
+// Taken in pieces cut just after an LF, a text is told the encoding of the whole, also
+// when only a later line decides.
+TEST(EncodingTest, DetectionInPieces) {
+  const std::string texts[] = {
+      "ab\ncd\n",
+      "ab\n中\n",
+      "中\n\xd6\xd0\n",      // a later line is no UTF-8
+      "\xd6\xd0\n中\n",      // nor is the first
+      "ab\n\xef\xbb\xbf\n",  // a mark on a later line is a character
+      "\xef\xbb\xbf"
+      "ab\n\xd6\xd0\n",  // the first line's mark decides
+      "\xff\xfe"
+      "a\n\0b\0"s,
+      "\n\n中",
+      "中\xe4\n\xb8\n",  // a sequence cut by an LF is no UTF-8
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(hexBytes(text));
+    EncodingOfPieces lineByLine;
+    for (size_t start = 0; start < text.size();) {
+      const size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+      lineByLine.take(std::string_view(text).substr(start, end - start));
+      start = end;
+    }
+    EXPECT_STREQ(nameOf(lineByLine.encoding()), nameOf(detectEncoding(text)));
+  }
+}
+
 TEST(EncodingTest, ByteOrderMarks) {
   struct Case {
     Encoding encoding;

@@ -216,6 +216,22 @@ TEST_F(FileTest, ReadsALargeFileWhole) {
   }
 }
 
+// In pieces of whole lines: together the whole file, each piece but the last ending
+// just after an LF, a line longer than a piece whole in one; stopping when told to.
+TEST_F(FileTest, ReadFileLinesGivesWholeLines) {
+  const std::string bytes = "1:a\r\nA:x  \r\n" + std::string(40, 'q') + "\n\n2:\xd6\xd0\nend";
+  writeBytes(path("sheet.txt"), bytes);
+  for (const size_t pieceBytes : {size_t{1}, size_t{5}, size_t{16}, size_t{1} << 20}) {
+    SCOPED_TRACE(pieceBytes);
+    EXPECT_EQ(testing::readInLinePieces(file("sheet.txt"), pieceBytes), bytes);
+  }
+  size_t taken = 0;
+  ASSERT_TRUE(readFileLines(file("sheet.txt"), 4, [&](std::string_view) { return ++taken < 2; }));
+  EXPECT_EQ(taken, 2u);
+  EXPECT_EQ(readFileLines(file("missing.txt"), 4, [](std::string_view) { return true; }).error(),
+            std::errc::no_such_file_or_directory);
+}
+
 // A stamp taken as a file is read matches the file while it is unchanged, and no longer
 // once it is replaced or written in place, even to the same size.
 TEST_F(FileTest, StampsTellWhetherAFileChanged) {

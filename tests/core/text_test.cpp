@@ -495,6 +495,15 @@ TEST(TextTest, ToHalfWidthFullWidthRowAndSingleBytes) {
     const std::string one(1, static_cast<char>(b));
     EXPECT_EQ(toHalfWidth(one), one);
   }
+  // Every pair of bytes that mayFoldWidth lets pass comes back as it is.
+  for (int pair = 0; pair < 0x10000; ++pair) {
+    const std::string two{static_cast<char>(pair >> 8), static_cast<char>(pair & 0xFF)};
+    if (!mayFoldWidth(two)) {
+      ASSERT_EQ(toHalfWidth(two), two) << pair;
+    }
+  }
+  EXPECT_TRUE(mayFoldWidth("\xa3\xc1"));
+  EXPECT_TRUE(mayFoldWidth("x\xa1\xa1"));
 }
 
 TEST(TextTest, BlankConcatCompare) {

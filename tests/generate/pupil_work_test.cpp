@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "core/encoding.h"
@@ -18,6 +21,19 @@ using testing::gbk;
 const std::string kFresh =
     gbk("1:3+4=()\r\nA:8  B:7  C:9  D:6  \r\n"
         "2:函数f(x)的图像是()\r\nA:直线  B:g(x)  C:曲线  D:点  \r\n");
+
+// holdsPupilWorkInPieces on the bytes taken a line at a time.
+std::optional<bool> lineByLine(std::string_view bytes, const Settings& settings) {
+  return holdsPupilWorkInPieces(
+      [bytes](const std::function<bool(std::string_view)>& take) {
+        for (size_t start = 0; start < bytes.size();) {
+          const size_t end = std::min(bytes.find('\n', start), bytes.size() - 1) + 1;
+          if (!take(bytes.substr(start, end - start))) return;
+          start = end;
+        }
+      },
+      settings);
+}
 
 TEST(HoldsPupilWork, LettersInAnswerBracketsAndReviewHeaders) {
   struct Case {
@@ -52,6 +68,7 @@ TEST(HoldsPupilWork, LettersInAnswerBracketsAndReviewHeaders) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(holdsPupilWork(c.sheet, settings), c.work);
+    EXPECT_EQ(lineByLine(c.sheet, settings), c.work);
   }
 }
 
@@ -69,6 +86,12 @@ TEST(HoldsPupilWork, EveryEncodingTheProgramReads) {
     EXPECT_TRUE(holdsPupilWork(bytes(answered), settings));
     EXPECT_TRUE(holdsPupilWork(bytes(reviewed), settings));
     EXPECT_FALSE(holdsPupilWork(bytes(kFresh), settings));
+    // UTF-16's lines are no pieces cut at an LF byte: such a sheet is looked at whole.
+    const bool utf16 = encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be;
+    for (const Text& sheet : {answered, reviewed, kFresh}) {
+      EXPECT_EQ(lineByLine(bytes(sheet), settings),
+                utf16 ? std::nullopt : std::optional(holdsPupilWork(bytes(sheet), settings)));
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/file.h"
+#include "core/tuning.h"
 #include "generate/window_run_report.h"
 #include "support/handler_files.h"
 
@@ -145,35 +146,45 @@ TEST(SheetRun, AFailedWriteIsReportedWithTheFileAndTheReason) {
 
 // Nothing is written when a file where a sheet is to go cannot be read, because whether
 // it holds a pupil's work cannot be told: a folder or a pipe of the sheet's name.
+// The figures in force, and the same with every sheet looked at in pieces of a few bytes.
+std::vector<Tuning> bothLooks() {
+  Tuning inPieces = tuning();
+  inPieces.sheetBytesLookedAtInPieces = 0;
+  inPieces.lookPieceBytes = 4;
+  return {tuning(), inPieces};
+}
+
 TEST(SheetRun, AFileThatCannotBeReadIsReportedAndNothingIsWritten) {
   struct Case {
     const char* what;
     bool pipe;
     int errorCode;
   } cases[] = {{"a folder", false, EISDIR}, {"a pipe", true, EINVAL}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempFolder folder;
-    FakePlatform platform;
-    const FileName second = sheetIn(folder, 2);
-    if (c.pipe) {
-      ASSERT_EQ(::mkfifo(second.native().c_str(), 0600), 0);
-    } else {
-      std::filesystem::create_directory(second.native());
+  for (const Tuning& look : bothLooks())
+    for (const Case& c : cases) {
+      const ScopedTuning scoped(look);
+      SCOPED_TRACE(c.what + std::string(look.sheetBytesLookedAtInPieces == 0 ? ", in pieces" : ""));
+      TempFolder folder;
+      FakePlatform platform;
+      const FileName second = sheetIn(folder, 2);
+      if (c.pipe) {
+        ASSERT_EQ(::mkfifo(second.native().c_str(), 0600), 0);
+      } else {
+        std::filesystem::create_directory(second.native());
+      }
+
+      EXPECT_EQ(run(platform, folder, 3), RunEnd::Unreadable);
+
+      EXPECT_FALSE(std::filesystem::exists(sheetIn(folder, 1).native()));
+      EXPECT_FALSE(std::filesystem::exists(sheetIn(folder, 3).native()));
+      ASSERT_EQ(platform.messages.size(), 1u);
+      EXPECT_EQ(platform.messages[0].icon, MessageIcon::Error);
+      EXPECT_EQ(platform.messages[0].message,
+                concatText(gbk("无法读取要替换的习题文件,未生成习题:\n"), second.toText(),
+                           gbk("\n原因:"), reasonOf(c.errorCode)));
+      EXPECT_EQ(platform.texts[Control::提示编辑框], gbk("未导入题库"));
+      EXPECT_TRUE(platform.openedDocuments.empty());
     }
-
-    EXPECT_EQ(run(platform, folder, 3), RunEnd::Unreadable);
-
-    EXPECT_FALSE(std::filesystem::exists(sheetIn(folder, 1).native()));
-    EXPECT_FALSE(std::filesystem::exists(sheetIn(folder, 3).native()));
-    ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].icon, MessageIcon::Error);
-    EXPECT_EQ(platform.messages[0].message,
-              concatText(gbk("无法读取要替换的习题文件,未生成习题:\n"), second.toText(),
-                         gbk("\n原因:"), reasonOf(c.errorCode)));
-    EXPECT_EQ(platform.texts[Control::提示编辑框], gbk("未导入题库"));
-    EXPECT_TRUE(platform.openedDocuments.empty());
-  }
 }
 
 // Sheets with a pupil's work are listed in one question for the whole run; 否 writes
@@ -191,36 +202,38 @@ TEST(SheetRun, SheetsWithWorkAreReplacedOnlyWhenTheTeacherSaysSo) {
       {"the box not shown", {MessageAnswer::NotShown}, true, false},
       {"是", {MessageAnswer::Yes}, true, true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempFolder folder;
-    FakePlatform platform;
-    platform.messageAnswers.assign(c.answers.begin(), c.answers.end());
-    writeBytes(sheetIn(folder, 1).native(), answered);
-    writeBytes(sheetIn(folder, 2).native(), "1:q()\r\nA:a  B:b  C:c  D:d  \r\n");
-    writeBytes(sheetIn(folder, 3).native(), reviewed);
+  for (const Tuning& look : bothLooks())
+    for (const Case& c : cases) {
+      const ScopedTuning scoped(look);
+      SCOPED_TRACE(c.what + std::string(look.sheetBytesLookedAtInPieces == 0 ? ", in pieces" : ""));
+      TempFolder folder;
+      FakePlatform platform;
+      platform.messageAnswers.assign(c.answers.begin(), c.answers.end());
+      writeBytes(sheetIn(folder, 1).native(), answered);
+      writeBytes(sheetIn(folder, 2).native(), "1:q()\r\nA:a  B:b  C:c  D:d  \r\n");
+      writeBytes(sheetIn(folder, 3).native(), reviewed);
 
-    EXPECT_EQ(run(platform, folder, 4), c.written ? RunEnd::Done : RunEnd::Declined);
+      EXPECT_EQ(run(platform, folder, 4), c.written ? RunEnd::Done : RunEnd::Declined);
 
-    ASSERT_EQ(platform.messages.size(), 1u);
-    const FakePlatform::MessageCall& box = platform.messages[0];
-    EXPECT_EQ(box.title, gbk("生成习题"));
-    EXPECT_EQ(box.buttons, MessageButtons::YesNo);
-    EXPECT_EQ(box.message, gbk("这些习题已有学生的答案,生成新习题会替换它们。替换吗?\r\n"
-                               "打乱的习题[1].txt\r\n打乱的习题[3].txt"));
-    if (c.written) {
-      EXPECT_EQ(readBytes(sheetIn(folder, 1).native()), kSheet);
-      EXPECT_EQ(platform.openedDocuments.size(), 4u);
-      EXPECT_EQ(platform.texts[Control::提示编辑框], gbk("生成完毕4"));
-    } else {
-      EXPECT_EQ(readBytes(sheetIn(folder, 1).native()), answered);
-      EXPECT_EQ(readBytes(sheetIn(folder, 2).native()), "1:q()\r\nA:a  B:b  C:c  D:d  \r\n");
-      EXPECT_EQ(readBytes(sheetIn(folder, 3).native()), reviewed);
-      EXPECT_FALSE(std::filesystem::exists(sheetIn(folder, 4).native()));
-      EXPECT_TRUE(platform.openedDocuments.empty());
-      EXPECT_EQ(platform.texts[Control::提示编辑框], gbk("未生成:习题已有学生的答案"));
+      ASSERT_EQ(platform.messages.size(), 1u);
+      const FakePlatform::MessageCall& box = platform.messages[0];
+      EXPECT_EQ(box.title, gbk("生成习题"));
+      EXPECT_EQ(box.buttons, MessageButtons::YesNo);
+      EXPECT_EQ(box.message, gbk("这些习题已有学生的答案,生成新习题会替换它们。替换吗?\r\n"
+                                 "打乱的习题[1].txt\r\n打乱的习题[3].txt"));
+      if (c.written) {
+        EXPECT_EQ(readBytes(sheetIn(folder, 1).native()), kSheet);
+        EXPECT_EQ(platform.openedDocuments.size(), 4u);
+        EXPECT_EQ(platform.texts[Control::提示编辑框], gbk("生成完毕4"));
+      } else {
+        EXPECT_EQ(readBytes(sheetIn(folder, 1).native()), answered);
+        EXPECT_EQ(readBytes(sheetIn(folder, 2).native()), "1:q()\r\nA:a  B:b  C:c  D:d  \r\n");
+        EXPECT_EQ(readBytes(sheetIn(folder, 3).native()), reviewed);
+        EXPECT_FALSE(std::filesystem::exists(sheetIn(folder, 4).native()));
+        EXPECT_TRUE(platform.openedDocuments.empty());
+        EXPECT_EQ(platform.texts[Control::提示编辑框], gbk("未生成:习题已有学生的答案"));
+      }
     }
-  }
 
   // A folder of fresh and blank sheets only: replaced without a question.
   TempFolder folder;

@@ -25,6 +25,8 @@
 #include <string_view>
 #include <utility>
 
+#include "core/file.h"
+
 namespace drill::testing {
 
 // A fresh folder under the test's temporary directory, removed with everything in it,
@@ -126,5 +128,21 @@ class ImmutableFile {
 };
 
 #endif  // _WIN32
+
+// readFileLines of `name` in pieces of about `pieceBytes`: the pieces joined, each but
+// the last checked to end just after an LF.
+inline std::string readInLinePieces(const FileName& name, size_t pieceBytes) {
+  std::string whole;
+  bool lineEnded = true;  // by the piece before
+  const FileResult<std::monostate> read =
+      readFileLines(name, pieceBytes, [&](std::string_view piece) {
+        EXPECT_TRUE(lineEnded) << "a piece ended inside a line: " << whole;
+        whole += piece;
+        lineEnded = !piece.empty() && piece.back() == '\n';
+        return true;
+      });
+  EXPECT_TRUE(read.ok()) << read.error().message();
+  return whole;
+}
 
 }  // namespace drill::testing

@@ -68,6 +68,13 @@ TEST_F(FileWinTest, NamesKeepEveryCharacter) {
   }
 }
 
+// In pieces of whole lines, the file comes whole, under a name beyond code page 936.
+TEST_F(FileWinTest, ReadFileLinesGivesWholeLines) {
+  const std::string bytes = "1:a\r\n" + std::string(20, 'q') + "\n\n2:\xd6\xd0\nend";
+  writeBytes(path("\xf0\xa0\xae\xb7.txt"), bytes);
+  EXPECT_EQ(testing::readInLinePieces(file("\xf0\xa0\xae\xb7.txt"), 4), bytes);
+}
+
 TEST_F(FileWinTest, ReadFailsWithTheReason) {
   fs::create_directory(path("folder"));
   struct Case {
