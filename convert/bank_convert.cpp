@@ -114,7 +114,7 @@ ConvertedBank convertBank(std::string_view text, const Settings& settings, Lette
   }
   ConvertedBank lines;
   if (!mostLinesHoldSeparator(text, settings.separator)) {
-    const std::vector<std::string_view> views = convert::cutLines(text);
+    const std::vector<std::string_view> views = splitLineViews(text);
     if (holdsAikenAnswer(text) && convert::hasAikenAnswer(views)) {
       convert::Drafts drafts = convert::readAiken(views);
       if (std::any_of(drafts.items.begin(), drafts.items.end(),

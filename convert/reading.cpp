@@ -119,37 +119,6 @@ size_t findEitherByte(std::string_view text, size_t from, char a, char b) {
 
 }  // namespace
 
-std::vector<std::string_view> cutLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  lines.reserve(text.size() / 16 + 1);  // lines of a paper are short
-  size_t start = 0;
-  // Eight bytes at a time, as findEitherByte looks: an LF is a zero byte of the word XOR
-  // LF in every byte. Each LF found in a word ends a line.
-  constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7F, kOnes = 0x0101010101010101;
-  auto add = [&](size_t lf) {
-    size_t end = lf;
-    if (end > start && text[end - 1] == '\r') --end;
-    lines.push_back(text.substr(start, end - start));
-    start = lf + 1;
-  };
-  size_t pos = 0;
-  for (; pos + 8 <= text.size(); pos += 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, text.data() + pos, 8);
-    word ^= kOnes * '\n';
-    uint64_t found = ~(((word & kLows) + kLows) | word | kLows);
-    for (; found != 0; found &= found - 1) {
-      const auto byte = static_cast<size_t>(std::countr_zero(found) / 8);
-      add(pos + (std::endian::native == std::endian::little ? byte : 7 - byte));
-    }
-  }
-  for (; pos < text.size(); ++pos) {
-    if (text[pos] == '\n') add(pos);
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
-
 std::string_view trimmedEnds(std::string_view text) {
   const size_t begin = skipBlanks(text, 0);
   size_t end = text.size();

@@ -45,10 +45,6 @@ inline bool isBlank(char ascii) { return ascii == ' ' || ascii == '\t'; }
 inline bool isUpperLetter(char ascii) { return ascii >= 'A' && ascii <= 'Z'; }
 inline bool isDigit(char ascii) { return ascii >= '0' && ascii <= '9'; }
 
-// The lines of a text, cut as splitLineViews cuts them (every LF ends a line, a CR
-// before it is left out), in one look at each eight bytes rather than a call per line.
-std::vector<std::string_view> cutLines(std::string_view text);
-
 // trimmed's walk over the blanks at the ends of a text.
 std::string_view trimmedEnds(std::string_view text);
 

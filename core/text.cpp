@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -216,18 +217,33 @@ std::vector<std::string_view> splitLineViews(std::string_view text) {
   std::vector<std::string_view> lines;
   reserveOnHugePages(lines, countByte(text, '\n') + 1);
   size_t lineStart = 0;
-  while (lineStart < text.size()) {
-    const void* found = std::memchr(text.data() + lineStart, '\n', text.size() - lineStart);
-    if (found == nullptr) {
-      lines.push_back(text.substr(lineStart));
-      break;
-    }
-    const size_t lf = static_cast<size_t>(static_cast<const char*>(found) - text.data());
+  auto endLine = [&](size_t lf) {
     size_t lineEnd = lf;
     if (lineEnd > lineStart && text[lineEnd - 1] == '\r') --lineEnd;
     lines.push_back(text.substr(lineStart, lineEnd - lineStart));
     lineStart = lf + 1;
+  };
+  // Eight bytes at a time rather than a search per line, as lines are short: an LF is
+  // a zero byte of the word XOR LF in every byte, which the test marks with its top bit
+  // (adding 0x7F to the low seven bits sets the top bit of every byte but a zero one,
+  // and no carry leaves a byte).
+  constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7F, kOnes = 0x0101010101010101;
+  size_t pos = 0;
+  for (; pos + 8 <= text.size(); pos += 8) {
+    // The first byte lowest, on every machine.
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + pos, 8);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    word ^= kOnes * '\n';
+    for (uint64_t found = ~(((word & kLows) + kLows) | word | kLows); found != 0;
+         found &= found - 1) {
+      endLine(pos + static_cast<size_t>(std::countr_zero(found) / 8));
+    }
   }
+  for (; pos < text.size(); ++pos) {
+    if (text[pos] == '\n') endLine(pos);
+  }
+  if (lineStart < text.size()) lines.push_back(text.substr(lineStart));
   return lines;
 }
 

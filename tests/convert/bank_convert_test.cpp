@@ -493,25 +493,6 @@ TEST(ReadOptionLine, CutsWhereASearchPerLetterCuts) {
   EXPECT_GT(cut, 1000u);  // the pieces make many lines of several options
 }
 
-// The converter cuts lines eight bytes at a time; it must cut where core's splitLineViews
-// does: an LF at every place of a word and at its edges, a CR before it left out, a lone
-// CR kept, a lead byte before an LF, no LF at the end.
-TEST(CutLines, CutsWhereSplitLineViewsCuts) {
-  const std::string pieces[] = {"a", "\n", "\r\n", "\r", "\xB0", "\xB0\xA1"};
-  constexpr size_t kPieces = std::size(pieces);
-  size_t code = 0;
-  for (size_t length = 0; length <= 6; ++length) {
-    size_t count = 1;
-    for (size_t i = 0; i < length; ++i) count *= kPieces;
-    for (size_t n = 0; n < count; ++n, ++code) {
-      std::string text(code % 11, 'x');  // shifts the pieces across the eight-byte words
-      for (size_t rest = n, i = 0; i < length; ++i, rest /= kPieces) text += pieces[rest % kPieces];
-      SCOPED_TRACE(::testing::PrintToString(text));
-      ASSERT_EQ(convert::cutLines(text), splitLineViews(text));
-    }
-  }
-}
-
 // The converter's trim walks only the ends, and must cut exactly where core's walk does:
 // a blank right after a lead byte is that character's trail.
 TEST(Trimmed, CutsWhereTrimBlanksViewCuts) {

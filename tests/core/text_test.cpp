@@ -458,6 +458,37 @@ TEST(TextTest, ToUpperTextOnEverySingleByte) {
   }
 }
 
+// Lines are cut eight bytes at a time; every cut must be where a plain walk cuts: an LF
+// at every place of a word and at its edges, a CR before it left out, a lone CR kept, a
+// lead byte before an LF, no LF at the end.
+TEST(TextTest, SplitLineViewsCutsWhereAPlainWalkCuts) {
+  auto plainLines = [](std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    for (size_t pos = 0; pos < text.size(); ++pos) {
+      if (text[pos] != '\n') continue;
+      const size_t end = pos > start && text[pos - 1] == '\r' ? pos - 1 : pos;
+      lines.push_back(text.substr(start, end - start));
+      start = pos + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+  };
+  const std::string pieces[] = {"a", "\n", "\r\n", "\r", "\xB0", "\xB0\xA1"};
+  constexpr size_t kPieces = std::size(pieces);
+  size_t code = 0;
+  for (size_t length = 0; length <= 6; ++length) {
+    size_t count = 1;
+    for (size_t i = 0; i < length; ++i) count *= kPieces;
+    for (size_t n = 0; n < count; ++n, ++code) {
+      std::string text(code % 11, 'x');  // shifts the pieces across the eight-byte words
+      for (size_t rest = n, i = 0; i < length; ++i, rest /= kPieces) text += pieces[rest % kPieces];
+      SCOPED_TRACE(::testing::PrintToString(text));
+      ASSERT_EQ(splitLineViews(text), plainLines(text));
+    }
+  }
+}
+
 TEST(TextTest, ToHalfWidthFoldsTheListedCharacters) {
   struct Case {
     std::string text, expected;
