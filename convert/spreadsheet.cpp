@@ -4,69 +4,14 @@
 #include <algorithm>
 
 #include "convert/reading.h"
+#include "core/csv_records.h"
 #include "core/texts.h"
 
 namespace drill::convert {
 namespace {
 
-struct Record {
-  int32_t line = 0;  // where the record starts
-  std::vector<Text> cells;
-};
-
-// The first non-blank line, and the cell delimiter it shows: a tab when it holds one.
-char delimiterOf(std::string_view text) {
-  const size_t start = text.find_first_not_of(" \t\r\n");
-  const std::string_view rest = start == std::string_view::npos ? "" : text.substr(start);
-  const std::string_view first = rest.substr(0, rest.find('\n'));
-  return first.find('\t') != std::string_view::npos ? '\t' : ',';
-}
-
-// The records of the text. Quotes, the delimiters, CR and LF are never trail bytes of a
-// character, so the walk may go byte by byte.
-std::vector<Record> readRecords(std::string_view text, char delimiter) {
-  std::vector<Record> records;
-  int32_t line = 1;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    Record record;
-    record.line = line;
-    for (;;) {
-      Text cell;
-      if (pos < text.size() && text[pos] == '"') {
-        for (++pos; pos < text.size(); ++pos) {
-          if (text[pos] == '"') {
-            if (pos + 1 < text.size() && text[pos + 1] == '"') {
-              cell += '"';
-              ++pos;
-              continue;
-            }
-            ++pos;
-            break;
-          }
-          if (text[pos] == '\n') ++line;
-          cell += text[pos];
-        }
-      }
-      // Unquoted text, and anything after a closing quote, is taken as it stands.
-      size_t end = pos;
-      while (end < text.size() && text[end] != delimiter && text[end] != '\n') ++end;
-      cell.append(text.substr(pos, end - pos));
-      pos = end;
-      const bool recordEnds = pos >= text.size() || text[pos] == '\n';
-      if (recordEnds && cell.ends_with('\r')) cell.pop_back();
-      record.cells.push_back(std::move(cell));
-      if (pos >= text.size()) break;
-      ++pos;
-      if (recordEnds) {
-        ++line;
-        break;
-      }
-    }
-    records.push_back(std::move(record));
-  }
-  return records;
-}
+// Records as core reads spreadsheets saved as text.
+using Record = CsvRecord;
 
 bool isBlankRecord(const Record& record) {
   return std::all_of(record.cells.begin(), record.cells.end(),
@@ -140,12 +85,12 @@ bool startsWithSpreadsheetHeader(std::string_view text) {
   // The header row alone: a quoted header cell holding a line break is no header.
   const std::string_view rest = text.substr(start);
   const std::vector<Record> header =
-      readRecords(rest.substr(0, rest.find('\n')), delimiterOf(text));
+      readCsvRecords(rest.substr(0, rest.find('\n')), csvDelimiterOf(text));
   return !header.empty() && columnsOf(header.front()).has_value();
 }
 
 Drafts readSpreadsheet(std::string_view text) {
-  const std::vector<Record> records = readRecords(text, delimiterOf(text));
+  const std::vector<Record> records = readCsvRecords(text, csvDelimiterOf(text));
   const Record* header = headerOf(records);
   if (!header) return {};
   const std::optional<Columns> columns = columnsOf(*header);
