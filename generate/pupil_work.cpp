@@ -8,6 +8,7 @@
 #include "core/encoding.h"
 #include "core/text.h"
 #include "core/texts.h"
+#include "core/tuning.h"
 
 namespace drill {
 namespace {
@@ -123,6 +124,26 @@ std::optional<bool> holdsPupilWorkInPieces(const PieceWalk& walk, const Settings
     return !found;
   });
   return found;
+}
+
+FileResult<bool> fileHoldsPupilWork(const FileName& name, const Settings& settings) {
+  const FileResult<FileStamp> stamp = fileStamp(name);
+  if (!stamp) return stamp.error();
+  if (stamp.value().size >= tuning().sheetBytesLookedAtInPieces) {
+    std::error_code failed;
+    const std::optional<bool> work = holdsPupilWorkInPieces(
+        [&](const std::function<bool(std::string_view)>& take) {
+          const FileResult<std::monostate> read =
+              readFileLines(name, tuning().lookPieceBytes, take);
+          if (!read && !failed) failed = read.error();
+        },
+        settings);
+    if (failed) return failed;
+    if (work) return *work;
+  }
+  const FileResult<Bytes> bytes = readFileBytes(name);
+  if (!bytes) return bytes.error();
+  return holdsPupilWork(bytes.value(), settings);
 }
 
 }  // namespace drill

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/file.h"
 #include "core/settings.h"
 
 namespace drill {
@@ -30,5 +31,11 @@ bool holdsPupilWork(std::string_view bytes, const Settings& settings);
 // UTF-16, whose lines are no such pieces: it is looked at whole.
 using PieceWalk = std::function<void(const std::function<bool(std::string_view)>& take)>;
 std::optional<bool> holdsPupilWorkInPieces(const PieceWalk& walk, const Settings& settings);
+
+// holdsPupilWork for the sheet file `name`. A sheet as large as a bank (from
+// tuning().sheetBytesLookedAtInPieces on) is looked at in pieces of whole lines, so that
+// it is never held whole beside the bank in hand. Fails as readFileBytes does
+// (no_such_file_or_directory for a sheet that is not there).
+FileResult<bool> fileHoldsPupilWork(const FileName& name, const Settings& settings);
 
 }  // namespace drill

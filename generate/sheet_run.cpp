@@ -2,7 +2,6 @@
 #include "generate/sheet_run.h"
 
 #include "core/number.h"
-#include "core/tuning.h"
 #include "generate/make_sheet.h"
 #include "generate/pupil_work.h"
 #include "generate/sheet_rule.h"
@@ -49,42 +48,14 @@ SheetsToReplace checkSheetsToReplace(const FileName& folder, const RunSheets& sh
   for (int64_t sheet = 1; sheet <= sheets.count(); ++sheet) {
     const FileName path =
         folder.child(FileName::fromText(sheets.fileName(static_cast<int32_t>(sheet))));
-    auto unreadable = [&](const std::error_code& error) {
-      if (error == std::errc::no_such_file_or_directory) return false;
-      found.unreadable = path;
-      found.error = error;
-      return true;
-    };
-    // A sheet as large as the bank in hand is looked at in pieces, not held beside it.
-    const FileResult<FileStamp> stamp = fileStamp(path);
-    if (!stamp) {
-      if (unreadable(stamp.error())) return found;
-      continue;
-    }
-    std::optional<bool> work;
-    if (stamp.value().size >= tuning().sheetBytesLookedAtInPieces) {
-      std::error_code failed;
-      work = holdsPupilWorkInPieces(
-          [&](const std::function<bool(std::string_view)>& take) {
-            const FileResult<std::monostate> read =
-                readFileLines(path, tuning().lookPieceBytes, take);
-            if (!read && !failed) failed = read.error();
-          },
-          settings);
-      if (failed) {
-        if (unreadable(failed)) return found;
-        continue;
-      }
-    }
+    const FileResult<bool> work = fileHoldsPupilWork(path, settings);
     if (!work) {
-      const FileResult<Bytes> bytes = readFileBytes(path);
-      if (!bytes) {
-        if (unreadable(bytes.error())) return found;
-        continue;
-      }
-      work = holdsPupilWork(bytes.value(), settings);
+      if (work.error() == std::errc::no_such_file_or_directory) continue;
+      found.unreadable = path;
+      found.error = work.error();
+      return found;
     }
-    if (*work) found.withWork.push_back(path);
+    if (work.value()) found.withWork.push_back(path);
   }
   return found;
 }

@@ -95,8 +95,8 @@ std::vector<FileName> LiveClass::earlierWork() const {
   std::vector<FileName> held;
   for (const Pupil& pupil : setup_.roster) {
     const FileName path = sheetPath(pupilFileName(pupil.name));
-    const FileResult<Bytes> bytes = readFileBytes(path);
-    if (bytes && holdsPupilWork(bytes.value(), setup_.settings)) held.push_back(path);
+    const FileResult<bool> work = fileHoldsPupilWork(path, setup_.settings);
+    if (work && work.value()) held.push_back(path);
   }
   return held;
 }
@@ -144,11 +144,9 @@ LiveClass::Entry LiveClass::enter(std::string_view nameUtf8, std::string_view nu
   }
   const FileName path = sheetPath(filePiece);
   // An earlier class's answered sheet of this name stays as it is.
-  const FileResult<Bytes> earlier = readFileBytes(path);
+  const FileResult<bool> earlier = fileHoldsPupilWork(path, setup_.settings);
   if (earlier) {
-    if (holdsPupilWork(earlier.value(), setup_.settings)) {
-      return {EnterOutcome::EarlierWork, std::string(browser)};
-    }
+    if (earlier.value()) return {EnterOutcome::EarlierWork, std::string(browser)};
   } else if (earlier.error() != std::errc::no_such_file_or_directory) {
     return {EnterOutcome::CannotCheck, std::string(browser)};
   }

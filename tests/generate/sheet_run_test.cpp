@@ -144,15 +144,20 @@ TEST(SheetRun, AFailedWriteIsReportedWithTheFileAndTheReason) {
   }
 }
 
-// Nothing is written when a file where a sheet is to go cannot be read, because whether
-// it holds a pupil's work cannot be told: a folder or a pipe of the sheet's name.
 // The figures in force, and the same with every sheet looked at in pieces of a few bytes.
-std::vector<Tuning> bothLooks() {
+struct Look {
+  Tuning tuning;
+  const char* note;
+};
+std::vector<Look> bothLooks() {
   Tuning inPieces = tuning();
   inPieces.sheetBytesLookedAtInPieces = 0;
   inPieces.lookPieceBytes = 4;
-  return {tuning(), inPieces};
+  return {{tuning(), ""}, {inPieces, ", in pieces"}};
 }
+
+// Nothing is written when a file where a sheet is to go cannot be read, because whether
+// it holds a pupil's work cannot be told: a folder or a pipe of the sheet's name.
 
 TEST(SheetRun, AFileThatCannotBeReadIsReportedAndNothingIsWritten) {
   struct Case {
@@ -160,10 +165,10 @@ TEST(SheetRun, AFileThatCannotBeReadIsReportedAndNothingIsWritten) {
     bool pipe;
     int errorCode;
   } cases[] = {{"a folder", false, EISDIR}, {"a pipe", true, EINVAL}};
-  for (const Tuning& look : bothLooks())
+  for (const Look& look : bothLooks())
     for (const Case& c : cases) {
-      const ScopedTuning scoped(look);
-      SCOPED_TRACE(c.what + std::string(look.sheetBytesLookedAtInPieces == 0 ? ", in pieces" : ""));
+      const ScopedTuning scoped(look.tuning);
+      SCOPED_TRACE(std::string(c.what) + look.note);
       TempFolder folder;
       FakePlatform platform;
       const FileName second = sheetIn(folder, 2);
@@ -202,10 +207,10 @@ TEST(SheetRun, SheetsWithWorkAreReplacedOnlyWhenTheTeacherSaysSo) {
       {"the box not shown", {MessageAnswer::NotShown}, true, false},
       {"是", {MessageAnswer::Yes}, true, true},
   };
-  for (const Tuning& look : bothLooks())
+  for (const Look& look : bothLooks())
     for (const Case& c : cases) {
-      const ScopedTuning scoped(look);
-      SCOPED_TRACE(c.what + std::string(look.sheetBytesLookedAtInPieces == 0 ? ", in pieces" : ""));
+      const ScopedTuning scoped(look.tuning);
+      SCOPED_TRACE(std::string(c.what) + look.note);
       TempFolder folder;
       FakePlatform platform;
       platform.messageAnswers.assign(c.answers.begin(), c.answers.end());
