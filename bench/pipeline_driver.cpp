@@ -155,11 +155,11 @@ int mark(const FileName& bankName, const FileName& sheetName) {
   return 0;
 }
 
-// Touches `megabytes` of fresh memory and gives it back, so that
-// the memory the next process takes has been in use a moment ago. Some virtual machines
-// (Firecracker with free page reporting, as on the build machine) hand memory that was
-// free for a few seconds back to their host, and its next first touch then costs some
-// ten times what it does on a machine of its own.
+// Touches `megabytes` of fresh memory and gives it back, so that the memory the next
+// process takes has been in use a moment ago. Some virtual machines (Firecracker with
+// free page reporting, as on the build machine) hand memory that was free for a few
+// seconds back to their host, and its next first touch then costs twenty times and more
+// what it does on a machine of its own.
 int warmMemory(size_t megabytes) {
   const size_t bytes = megabytes << 20;
   std::vector<char> memory;
