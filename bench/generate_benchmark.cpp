@@ -1,5 +1,5 @@
-// Speed of the random order, of formatting a sheet, and of a whole generation click on a
-// million-line bank.
+// Speed of the random order, of formatting a sheet, of the import report, and of a whole
+// generation click on a million-line bank.
 //
 // The bank file is made on disk line by line (nothing of it is kept in memory), so that
 // the peak memory of a run filtered to the click is the import's and the writer's own:
@@ -18,6 +18,7 @@
 #include "core/platform.h"
 #include "core/settings.h"
 #include "core/text_file.h"
+#include "generate/bank_report.h"
 #include "generate/generation_handlers.h"
 #include "generate/random_source.h"
 #include "generate/sheet_format.h"
@@ -138,6 +139,23 @@ void BM_FormatSheet(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bank.value().text().size()));
 }
 BENCHMARK(BM_FormatSheet)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The import report on the bank (导入题目 after the read): its two halves' walks, the
+// sort of their questions by hash and the search for questions asked twice.
+void BM_BankReport(benchmark::State& state) {
+  const std::filesystem::path folder = makeFolder();
+  const FileResult<TextFile> bank =
+      readTextFile(FileName::fromNative(makeBank(folder, state.range(0)).string()));
+  std::filesystem::remove_all(folder);
+  if (!bank) {
+    state.SkipWithError("cannot read the bank");
+    return;
+  }
+  const Settings settings;
+  for (auto _ : state) benchmark::DoNotOptimize(findBankFaults(bank.value().lines(), settings));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bank.value().text().size()));
+}
+BENCHMARK(BM_BankReport)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One click of 导入题目 on the bank, then one click of 生成习题 with the draw count the
 // import leaves: a single sheet holding the whole bank, written beside the bank.

@@ -4,7 +4,9 @@
 #include <bit>
 
 #include "convert/reading.h"
+#include "core/side_by_side.h"
 #include "core/texts.h"
+#include "core/tuning.h"
 
 namespace drill {
 namespace {
@@ -73,10 +75,12 @@ const std::array<bool, 256>& letterListStarts() {
   return starts;
 }
 
-std::vector<int32_t> findLetterOptionLines(std::string_view text, std::string_view separator) {
-  std::vector<int32_t> found;
+namespace {
+
+// findLetterOptionLines over `text`, whose first line is line `number` + 1.
+void appendLetterOptionLines(std::string_view text, std::string_view separator, int32_t number,
+                             std::vector<int32_t>& found) {
   std::vector<std::string_view> fields;
-  int32_t number = 0;
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
@@ -95,6 +99,27 @@ std::vector<int32_t> findLetterOptionLines(std::string_view text, std::string_vi
       }
     }
   }
+}
+
+}  // namespace
+
+std::vector<int32_t> findLetterOptionLines(std::string_view text, std::string_view separator) {
+  std::vector<int32_t> found;
+  const size_t cut =
+      text.size() >= tuning().textBytesForTwoHalves ? lineCutNearMiddle(text) : text.size();
+  if (cut == text.size()) {
+    appendLetterOptionLines(text, separator, 0, found);
+    return found;
+  }
+  // A large bank is looked at in two halves at once, cut where a line ends.
+  const std::string_view first = text.substr(0, cut);
+  std::vector<int32_t> later;
+  runSideBySide([&] { appendLetterOptionLines(first, separator, 0, found); },
+                [&] {
+                  const auto before = static_cast<int32_t>(countByte(first, '\n'));
+                  appendLetterOptionLines(text.substr(cut), separator, before, later);
+                });
+  found.insert(found.end(), later.begin(), later.end());
   return found;
 }
 

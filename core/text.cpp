@@ -14,6 +14,8 @@
 #include <cstring>
 
 #include "core/memory_hint.h"
+#include "core/side_by_side.h"
+#include "core/tuning.h"
 
 namespace drill {
 namespace {
@@ -211,11 +213,12 @@ size_t countByte(std::string_view text, char byte) {
   return count;
 }
 
-std::vector<std::string_view> splitLineViews(std::string_view text) {
+namespace {
+
+// Appends the lines of `text` to `lines`, as splitLineViews gives them.
+void appendLineViews(std::string_view text, std::vector<std::string_view>& lines) {
   // Every LF ends a line, even one after a stray lead byte: in code page 936 LF and CR
   // are never trail bytes, and one broken character must not merge two lines.
-  std::vector<std::string_view> lines;
-  reserveOnHugePages(lines, countByte(text, '\n') + 1);
   size_t lineStart = 0;
   auto endLine = [&](size_t lf) {
     size_t lineEnd = lf;
@@ -244,7 +247,39 @@ std::vector<std::string_view> splitLineViews(std::string_view text) {
     if (text[pos] == '\n') endLine(pos);
   }
   if (lineStart < text.size()) lines.push_back(text.substr(lineStart));
+}
+
+}  // namespace
+
+std::vector<std::string_view> splitLineViews(std::string_view text) {
+  std::vector<std::string_view> lines;
+  const size_t cut =
+      text.size() >= tuning().textBytesForTwoHalves ? lineCutNearMiddle(text) : text.size();
+  if (cut == text.size()) {
+    reserveOnHugePages(lines, countByte(text, '\n') + 1);
+    appendLineViews(text, lines);
+    return lines;
+  }
+  // A large text is cut in two halves at once, where a line ends: the second half's
+  // lines are then put after the first's, in room kept for them.
+  const std::string_view first = text.substr(0, cut), second = text.substr(cut);
+  size_t firstLines = 0, secondLines = 0;
+  runSideBySide([&] { firstLines = countByte(first, '\n'); },
+                [&] { secondLines = countByte(second, '\n') + 1; });
+  reserveOnHugePages(lines, firstLines + secondLines);
+  std::vector<std::string_view> later;
+  runSideBySide([&] { appendLineViews(first, lines); },
+                [&] {
+                  reserveOnHugePages(later, secondLines);
+                  appendLineViews(second, later);
+                });
+  lines.insert(lines.end(), later.begin(), later.end());
   return lines;
+}
+
+size_t lineCutNearMiddle(std::string_view text) {
+  const size_t lf = text.find('\n', text.size() / 2);
+  return lf == std::string_view::npos ? text.size() : lf + 1;
 }
 
 TextList splitLines(std::string_view text) {

@@ -70,8 +70,13 @@ size_t countTextPieces(std::string_view text, std::string_view separator,
 // is not part of the line. Otherwise as splitText: no empty last line after a final
 // break, an empty line for a blank line. Example: splitLines("a\nb\r\n\r\nc") == {"a","b","","c"}.
 TextList splitLines(std::string_view text);
-// The same lines as views into `text`, which must outlive them.
+// The same lines as views into `text`, which must outlive them. A text of
+// tuning().textBytesForTwoHalves or more is cut in two halves at once.
 std::vector<std::string_view> splitLineViews(std::string_view text);
+// Where a text may be cut in two for work on its lines side by side: after the first LF
+// at or after its middle; its size when there is none. Example: lineCutNearMiddle("ab\ncd\n")
+// == 3.
+size_t lineCutNearMiddle(std::string_view text);
 
 // How many bytes of `text` equal `byte`, many at a time: counting the lines of a bank of
 // 60 MB should cost next to nothing. Example: countByte("a\nb\n", '\n') == 2.

@@ -11,8 +11,11 @@
 namespace drill {
 
 struct Tuning {
-  // Files of at least this many bytes are read in two halves at once.
+  // Files of at least this many bytes are read in two halves at once, and texts of at
+  // least this many bytes have their lines cut, and looked at for options that name
+  // others, in two halves at once.
   size_t fileBytesForTwoReads = size_t{8} << 20;
+  size_t textBytesForTwoHalves = size_t{8} << 20;
   // A sheet of at least this many bytes is looked at for a pupil's work in pieces of
   // about lookPieceBytes, rather than read whole beside the bank in hand.
   size_t sheetBytesLookedAtInPieces = size_t{8} << 20;

@@ -5,6 +5,7 @@
 #include "generate/bank_report.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <tuple>
 
@@ -60,7 +61,7 @@ struct Asked {
 };
 
 // What one walk over a run of a bank's lines finds: the line faults, and every
-// question's hash, sorted by hash.
+// question's hash, in line order.
 struct LineScan {
   std::vector<int32_t> lines[kBankFindingKinds];
   std::vector<Asked> asked;
@@ -94,11 +95,13 @@ LineScan scanLines(std::span<const std::string_view> lines, int32_t firstNumber,
   for (size_t i = 0; i < lines.size(); ++i) {
     const int32_t number = firstNumber + static_cast<int32_t>(i);
     const std::string_view line = lines[i];
-    if (line.empty() || settings.separator.empty() || findText(line, settings.separator) < 1) {
+    const size_t fieldCount =
+        settings.separator.empty() ? 0 : splitTextInto(line, settings.separator, fields);
+    // A separator cuts the line in two, or ends it ("q//" is one field).
+    if (line.empty() || fieldCount == 0 || (fieldCount == 1 && fields[0].size() == line.size())) {
       add(BankFault::NoSeparator, number);
       continue;
     }
-    const size_t fieldCount = splitTextInto(line, settings.separator, fields);
     if (fieldCount < labelCount + 1) add(BankFault::TooFewAnswers, number);
 
     // Only the answers a sheet shows can be confused with each other. There are seldom
@@ -119,9 +122,35 @@ LineScan scanLines(std::span<const std::string_view> lines, int32_t firstNumber,
     }
     if (fieldCount >= 2) scan.asked.push_back({hash(question), number});
   }
-  std::sort(scan.asked.begin(), scan.asked.end(),
-            [](const Asked& x, const Asked& y) { return x.question < y.question; });
   return scan;
+}
+
+// The questions whose hashes may be met more than once, from all scans: those in the
+// buckets (by the hash's low bits) that two or more questions fall into. With some
+// sixteen buckets a question, that is a few questions in a hundred, and only those are
+// sorted by hash; a sort of them all would miss the cache at every level.
+std::vector<Asked> askedInSharedBuckets(std::span<const LineScan> scans) {
+  size_t questions = 0;
+  for (const LineScan& scan : scans) questions += scan.asked.size();
+  const size_t buckets = std::bit_ceil(std::max<size_t>(64, 16 * questions));
+  std::vector<uint64_t> met(buckets / 64), shared(buckets / 64);
+  auto bit = [&](const Asked& a) { return a.question & (buckets - 1); };
+  for (const LineScan& scan : scans) {
+    for (const Asked& a : scan.asked) {
+      const size_t b = bit(a);
+      const uint64_t mask = uint64_t{1} << (b % 64);
+      if ((met[b / 64] & mask) != 0) shared[b / 64] |= mask;
+      met[b / 64] |= mask;
+    }
+  }
+  std::vector<Asked> repeated;
+  for (const LineScan& scan : scans) {
+    for (const Asked& a : scan.asked) {
+      const size_t b = bit(a);
+      if ((shared[b / 64] >> (b % 64) & 1) != 0) repeated.push_back(a);
+    }
+  }
+  return repeated;
 }
 
 // The lines (numbers) of a question asked more than once, compared on their texts so
@@ -194,30 +223,22 @@ BankFindings findBankFaults(std::span<const std::string_view> lines, const Setti
     }
   }
 
-  // Both halves' questions in one walk by hash: each hash met more than once is a
-  // question that may have been asked again.
+  // Each group of equal hashes with more than one line is a question that may have
+  // been asked again.
+  std::vector<Asked> repeated = askedInSharedBuckets(scans);
+  std::sort(repeated.begin(), repeated.end(),
+            [](const Asked& x, const Asked& y) { return x.question < y.question; });
   std::vector<int32_t>& conflicting =
       findings.lines[static_cast<int>(BankFault::ConflictingAnswers)];
-  std::vector<size_t> next(scans.size(), 0);
   std::vector<int32_t> group;
-  for (;;) {
-    bool any = false;
-    size_t question = 0;
-    for (size_t s = 0; s < scans.size(); ++s) {
-      if (next[s] == scans[s].asked.size()) continue;
-      const size_t head = scans[s].asked[next[s]].question;
-      question = any ? std::min(question, head) : head;
-      any = true;
-    }
-    if (!any) break;
+  for (size_t first = 0; first < repeated.size();) {
     group.clear();
-    for (size_t s = 0; s < scans.size(); ++s) {
-      const std::vector<Asked>& asked = scans[s].asked;
-      for (; next[s] < asked.size() && asked[next[s]].question == question; ++next[s]) {
-        group.push_back(asked[next[s]].line);
-      }
+    size_t next = first;
+    for (; next < repeated.size() && repeated[next].question == repeated[first].question; ++next) {
+      group.push_back(repeated[next].line);
     }
     if (group.size() > 1) findConflicts(lines, group, settings, conflicting);
+    first = next;
   }
   std::sort(conflicting.begin(), conflicting.end());
   return findings;

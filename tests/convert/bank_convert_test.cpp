@@ -15,6 +15,7 @@
 #include "core/encoding.h"
 #include "core/text_file.h"
 #include "core/texts.h"
+#include "core/tuning.h"
 #include "support/fake_platform.h"
 #include "support/text_lines.h"
 
@@ -367,6 +368,21 @@ TEST(ConvertBank, ListsOptionsThatNameOthersByLetter) {
   const Text lines =
       gbkLines({"哪些会飞//以上A、B//鸟//蝙蝠//鱼", "3+4=//7//6//8//9", "选哪个//AB//A//B//C"});
   EXPECT_EQ(convertBank(lines, Settings()).letterOptionLines, (std::vector<int32_t>{1, 3}));
+
+  // A large bank is looked at in two halves: the same lines wherever the middle falls.
+  Tuning low;
+  low.textBytesForTwoHalves = 0;
+  const ScopedTuning lowered(low);
+  for (int32_t before = 0; before <= 6; ++before) {
+    SCOPED_TRACE(before);
+    std::vector<std::string> bank(static_cast<size_t>(before), "1+1=//2//3//4//5");
+    for (const char* line :
+         {"哪些会飞//以上A、B//鸟//蝙蝠//鱼", "3+4=//7//6//8//9", "选哪个//AB//A//B//C"}) {
+      bank.push_back(line);
+    }
+    EXPECT_EQ(convertBank(gbkLines(bank), Settings()).letterOptionLines,
+              (std::vector<int32_t>{before + 1, before + 3}));
+  }
 }
 
 TEST(FormatConvertReport, SaysTheFormatTheCountAndTheLines) {

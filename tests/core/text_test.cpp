@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/tuning.h"
+
 namespace drill {
 namespace {
 
@@ -485,6 +487,12 @@ TEST(TextTest, SplitLineViewsCutsWhereAPlainWalkCuts) {
       for (size_t rest = n, i = 0; i < length; ++i, rest /= kPieces) text += pieces[rest % kPieces];
       SCOPED_TRACE(::testing::PrintToString(text));
       ASSERT_EQ(splitLineViews(text), plainLines(text));
+      if (length <= 4) {  // also cut in two halves, where the middle falls
+        Tuning low;
+        low.textBytesForTwoHalves = 0;
+        const ScopedTuning lowered(low);
+        ASSERT_EQ(splitLineViews(text), plainLines(text));
+      }
     }
   }
 }
