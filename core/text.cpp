@@ -215,15 +215,17 @@ size_t countByte(std::string_view text, char byte) {
 
 namespace {
 
-// Appends the lines of `text` to `lines`, as splitLineViews gives them.
-void appendLineViews(std::string_view text, std::vector<std::string_view>& lines) {
+// Writes the lines of `text` from `out` on, as splitLineViews gives them; gives how many
+// (at most one more than the LFs in `text`).
+size_t writeLineViews(std::string_view text, std::string_view* out) {
   // Every LF ends a line, even one after a stray lead byte: in code page 936 LF and CR
   // are never trail bytes, and one broken character must not merge two lines.
+  std::string_view* const first = out;
   size_t lineStart = 0;
   auto endLine = [&](size_t lf) {
     size_t lineEnd = lf;
     if (lineEnd > lineStart && text[lineEnd - 1] == '\r') --lineEnd;
-    lines.push_back(text.substr(lineStart, lineEnd - lineStart));
+    *out++ = text.substr(lineStart, lineEnd - lineStart);
     lineStart = lf + 1;
   };
   // Eight bytes at a time rather than a search per line, as lines are short: an LF is
@@ -246,34 +248,37 @@ void appendLineViews(std::string_view text, std::vector<std::string_view>& lines
   for (; pos < text.size(); ++pos) {
     if (text[pos] == '\n') endLine(pos);
   }
-  if (lineStart < text.size()) lines.push_back(text.substr(lineStart));
+  if (lineStart < text.size()) *out++ = text.substr(lineStart);
+  return static_cast<size_t>(out - first);
 }
 
 }  // namespace
 
 std::vector<std::string_view> splitLineViews(std::string_view text) {
-  std::vector<std::string_view> lines;
+  // A large text is cut in two halves at once, where a line ends. Both write into the
+  // one list, sized first from the LFs.
   const size_t cut =
       text.size() >= tuning().textBytesForTwoHalves ? lineCutNearMiddle(text) : text.size();
-  if (cut == text.size()) {
-    reserveOnHugePages(lines, countByte(text, '\n') + 1);
-    appendLineViews(text, lines);
-    return lines;
-  }
-  // A large text is cut in two halves at once, where a line ends: the second half's
-  // lines are then put after the first's, in room kept for them.
   const std::string_view first = text.substr(0, cut), second = text.substr(cut);
-  size_t firstLines = 0, secondLines = 0;
-  runSideBySide([&] { firstLines = countByte(first, '\n'); },
-                [&] { secondLines = countByte(second, '\n') + 1; });
-  reserveOnHugePages(lines, firstLines + secondLines);
-  std::vector<std::string_view> later;
-  runSideBySide([&] { appendLineViews(first, lines); },
-                [&] {
-                  reserveOnHugePages(later, secondLines);
-                  appendLineViews(second, later);
-                });
-  lines.insert(lines.end(), later.begin(), later.end());
+  size_t firstLines = 0, secondRoom = 0;
+  if (second.empty()) {
+    firstLines = countByte(first, '\n') + 1;
+  } else {
+    runSideBySide([&] { firstLines = countByte(first, '\n'); },
+                  [&] { secondRoom = countByte(second, '\n') + 1; });
+  }
+  std::vector<std::string_view> lines;
+  reserveOnHugePages(lines, firstLines + secondRoom);
+  lines.resize(firstLines + secondRoom);
+  size_t made = 0;
+  if (second.empty()) {
+    made = writeLineViews(first, lines.data());
+  } else {
+    // The first half ends with an LF: each of its LFs ends one of its lines.
+    runSideBySide([&] { writeLineViews(first, lines.data()); },
+                  [&] { made = firstLines + writeLineViews(second, lines.data() + firstLines); });
+  }
+  lines.resize(made);
   return lines;
 }
 
