@@ -491,10 +491,7 @@ MarkedPart markPart(std::string_view sheetText, const AskedSheet& asked, const S
       if (later.first != later.last) chains.prefetchNextLine(later.first);
     }
     if (const int32_t later = linesAhead(pair, kMarkingKeyBytesAhead).first; later > 0) {
-      // Both ends: a line of some sixty bytes often crosses into a second cache line.
-      const std::string_view line = keyLines[static_cast<size_t>(later - 1)];
-      prefetchBytes(line.data());
-      if (!line.empty()) prefetchBytes(line.data() + line.size() - 1);
+      prefetchText(keyLines[static_cast<size_t>(later - 1)]);
     }
     const std::string_view questionLine = current->questionLine;
     const std::string_view optionLine = current->optionLine;

@@ -112,7 +112,7 @@ SheetPlan planSheet(const TextFile& bank, const Settings& settings, RandomSource
     plan.drawnLines.push_back(line);
     if (counts.empty()) {
       if (k + kBytesAhead < drawCount) {
-        prefetchBytes(lines[static_cast<size_t>(order[k + kBytesAhead])].data());
+        prefetchText(lines[static_cast<size_t>(order[k + kBytesAhead])]);
       }
       if (hasTooFewAnswers(line, plan.settings)) plan.rejectedLines.push_back(line);
     } else {

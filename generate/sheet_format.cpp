@@ -83,7 +83,7 @@ void formatLines(std::span<const std::string_view> drawnLines, const Settings& s
   std::vector<int32_t> order;
   for (size_t i = 0; i < drawnLines.size(); ++i) {
     // Drawn lines lie all over the bank: their bytes are fetched a few lines ahead.
-    if (i + kBytesAhead < drawnLines.size()) prefetchBytes(drawnLines[i + kBytesAhead].data());
+    if (i + kBytesAhead < drawnLines.size()) prefetchText(drawnLines[i + kBytesAhead]);
     const std::string_view line = drawnLines[i];
     const uint8_t toDraw = layOutAnswers(line, settings, fields, order);
     if (toDraw == kLeftOut) {
