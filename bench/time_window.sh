@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The clicks of the Qt window on a large bank, timed as a teacher meets them: 导入题目
 # (from the key that confirms the file dialog), then 生成习题 with the draw count the
-# import leaves, then 核对答案 on that sheet answered mostly right and again answered
+# import leaves (from the release of its button, into a folder without an earlier
+# sheet), then 核对答案 on that sheet answered mostly right and again answered
 # mostly wrong (each from the key that confirms its second dialog), each until the
 # program's CPU time stops growing, with the program's peak memory over what it held
 # before the click. Runs the program on a virtual screen of its own, with a stand-in
@@ -148,6 +149,9 @@ time_marking() {
 # mark_s and wrong_s, the peaks over the idle window into sheet_kb (import and sheet),
 # mark_kb and wrong_kb, the program stopped; then `shuf`, best of 3, into shuf_s.
 time_session() {
+  # Each session's 生成习题 writes into a folder without an earlier sheet, as the first
+  # does: over an earlier sheet the click first looks at it for a pupil's work.
+  rm -f "$work"/*'[1].txt' "$work"/*.html
   (cd "$work" && exec env -i "PATH=$work/bin:/usr/bin:/bin" "DISPLAY=$DISPLAY" \
     "HOME=$work/home" LANG=C.UTF-8 "XDG_RUNTIME_DIR=$work/runtime" "$program") \
     >"$work/program.log" 2>&1 &
@@ -164,9 +168,13 @@ time_session() {
   local start=$EPOCHREALTIME
   xdotool key Return
   import_s=$(settled_after "$start")
+  # The button is pressed before the timing starts and released to start it (it acts
+  # on the release): `xdotool click` takes some 0.1 s of its own from start to release,
+  # against 0.02 s for the release alone or for the Return that starts the other clicks.
+  xdotool mousemove --sync --window "$main" 332 71 mousedown 1  # 生成习题
   warm_memory
   start=$EPOCHREALTIME
-  click 332 71  # 生成习题
+  xdotool mouseup 1
   sheet_s=$(settled_after "$start")
   sheet_kb=$(($(status_kb VmHWM) - idle_kb))
   local sheet
