@@ -169,8 +169,8 @@ time_session() {
   xdotool key Return
   import_s=$(settled_after "$start")
   # The button is pressed before the timing starts and released to start it (it acts
-  # on the release): `xdotool click` takes some 0.1 s of its own from start to release,
-  # against 0.02 s for the release alone or for the Return that starts the other clicks.
+  # on the release): a run of `xdotool click` takes some 0.1 s of its own, the release
+  # alone 0.02 s, as the Return that starts the other clicks does.
   xdotool mousemove --sync --window "$main" 332 71 mousedown 1  # 生成习题
   warm_memory
   start=$EPOCHREALTIME
