@@ -120,16 +120,21 @@ std::filesystem::path makeFolder() {
   return mkdtemp(pattern.data());
 }
 
-// The pure format of one sheet over the whole bank, in bank order: no file, no window.
-void BM_FormatSheet(benchmark::State& state) {
+// A bank of state.range(0) lines, made on disk and read as 导入题目 reads it; the case is
+// skipped when it cannot be read.
+FileResult<TextFile> readMadeBank(benchmark::State& state) {
   const std::filesystem::path folder = makeFolder();
-  const FileResult<TextFile> bank =
+  FileResult<TextFile> bank =
       readTextFile(FileName::fromNative(makeBank(folder, state.range(0)).string()));
   std::filesystem::remove_all(folder);
-  if (!bank) {
-    state.SkipWithError("cannot read the bank");
-    return;
-  }
+  if (!bank) state.SkipWithError("cannot read the bank");
+  return bank;
+}
+
+// The pure format of one sheet over the whole bank, in bank order: no file, no window.
+void BM_FormatSheet(benchmark::State& state) {
+  const FileResult<TextFile> bank = readMadeBank(state);
+  if (!bank) return;
   uint32_t tick = 0;
   RandomSource random([&tick] { return tick++; });
   const Settings settings;
@@ -143,14 +148,8 @@ BENCHMARK(BM_FormatSheet)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecon
 // The import report on the bank (导入题目 after the read): its two halves' walks, the
 // sort of their questions by hash and the search for questions asked twice.
 void BM_BankReport(benchmark::State& state) {
-  const std::filesystem::path folder = makeFolder();
-  const FileResult<TextFile> bank =
-      readTextFile(FileName::fromNative(makeBank(folder, state.range(0)).string()));
-  std::filesystem::remove_all(folder);
-  if (!bank) {
-    state.SkipWithError("cannot read the bank");
-    return;
-  }
+  const FileResult<TextFile> bank = readMadeBank(state);
+  if (!bank) return;
   const Settings settings;
   for (auto _ : state) benchmark::DoNotOptimize(findBankFaults(bank.value().lines(), settings));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bank.value().text().size()));
