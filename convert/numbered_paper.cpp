@@ -3,6 +3,7 @@
 // and the answer on a line of its own, in the question's bracket, or in an answer block.
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <map>
 #include <set>
 
@@ -15,7 +16,7 @@ namespace {
 // The first bytes of the labels ("答案", "【解析】") and of the section headings: most
 // lines start with none of them and are not matched word by word.
 struct FirstBytes {
-  std::array<bool, 256> label{}, section{};
+  std::array<bool, 256> label{}, section{}, numberRow{};
 };
 
 const FirstBytes& firstBytes() {
@@ -30,6 +31,7 @@ const FirstBytes& firstBytes() {
     mark(bytes.label, wordLists().explanations);
     bytes.label[static_cast<unsigned char>(texts::convertOpenBracket[0])] = true;
     mark(bytes.section, wordLists().sectionNumerals);
+    mark(bytes.numberRow, wordLists().numberRows);
     return bytes;
   }();
   return first;
@@ -107,14 +109,43 @@ std::optional<NumberMark> questionNumberAt(std::string_view line) {
   return NumberMark{number, skipBlanks(line, after)};
 }
 
-// "一、选择题", "二．判断题（每题2分）": Chinese numerals, then "、" or ".".
-bool isSectionHeading(std::string_view line, const FirstBytes& first) {
-  if (!first.section[static_cast<unsigned char>(line[0])]) return false;
+struct SectionMark {
+  int32_t numeral = 0;  // "二" is 2, "十一" 11
+  size_t textStart = 0;
+};
+
+// The part a line starts, as in "一、选择题", "二．判断题（每题2分）" or "十一、": Chinese
+// numerals, then "、" or ".". Gives the numeral and where the text after the mark starts.
+std::optional<SectionMark> readSectionMark(std::string_view line);
+std::optional<SectionMark> sectionMarkAt(std::string_view line, const FirstBytes& first) {
+  // Most lines start with no numeral's first byte: the walk is left out of the line's loop.
+  if (line.empty() || !first.section[static_cast<unsigned char>(line[0])]) return std::nullopt;
+  return readSectionMark(line);
+}
+
+[[gnu::noinline]] std::optional<SectionMark> readSectionMark(std::string_view line) {
+  const std::span<const Text> numerals = wordLists().sectionNumerals.items();
   size_t pos = 0;
-  while (const size_t n = wordAt(line, pos, wordLists().sectionNumerals)) pos += n;
-  if (pos == 0 || pos >= line.size()) return false;
-  return glyphAt(line, pos).ascii == '.' ||
-         line.substr(pos).starts_with(texts::convertEnumerationComma);
+  int32_t value = 0, units = 0;
+  for (;;) {
+    const auto numeral = std::find_if(numerals.begin(), numerals.end(), [&](const Text& word) {
+      return !word.empty() && line.substr(pos).starts_with(word);
+    });
+    if (numeral == numerals.end()) break;
+    pos += numeral->size();
+    // The list runs from one to ten: "二十一" is two tens and one.
+    const auto n = static_cast<int32_t>(numeral - numerals.begin()) + 1;
+    if (n == 10) {
+      value += (units == 0 ? 1 : units) * 10;
+      units = 0;
+    } else {
+      units = n;
+    }
+  }
+  if (pos == 0 || pos >= line.size()) return std::nullopt;
+  const Glyph mark = glyphAt(line, pos);
+  if (mark.ascii != '.' && !isEnumerationComma(line, pos)) return std::nullopt;
+  return SectionMark{value + units, skipBlanks(line, pos + mark.size)};
 }
 
 // A word of `words` at the start of the line, alone or in "【】", followed by a blank, ":"
@@ -148,10 +179,33 @@ bool isRangeMark(std::string_view text, size_t pos) {
 bool isLetter(char ascii) { return isUpperLetter(ascii) || (ascii >= 'a' && ascii <= 'z'); }
 int32_t letterIndex(char ascii) { return isUpperLetter(ascii) ? ascii - 'A' : ascii - 'a'; }
 
-// One answer block being read: "1-5 BCADB", "1~5 BCADB", "1.B 2.C", "1B 2C".
+// The letters at `pos` ("B", "b", "AC"), moving `pos` past them: one is the answer's
+// letter, more are several answers. Nullopt when no letter stands there.
+std::optional<Answer> readLetters(std::string_view text, size_t& pos) {
+  std::vector<int32_t> letters;
+  while (pos < text.size() && isLetter(glyphAt(text, pos).ascii)) {
+    letters.push_back(letterIndex(glyphAt(text, pos).ascii));
+    pos += glyphAt(text, pos).size;
+  }
+  if (letters.empty()) return std::nullopt;
+  return letters.size() == 1 ? Answer{Answer::Kind::Letter, letters[0], {}}
+                             : Answer{Answer::Kind::Letters, 0, {}};
+}
+
+// One entry of an answer block: the answer to question `number` of part `section` (0
+// when the block names no part).
+struct BlockEntry {
+  int64_t number = 0;
+  int32_t section = 0;
+  Answer answer;
+};
+
+// One answer block being read: "1-5 BCADB", "1~5 BCADB", "1.B 2.C", "1B 2C", "（1）B",
+// parts named by their numerals ("二、1-5 BCADB"), or a table of numbers over letters.
 struct AnswerBlock {
   int32_t line = 0;
-  std::vector<std::pair<int64_t, Answer>> entries;
+  int32_t section = 0;  // the part the next entries are for
+  std::vector<BlockEntry> entries;
   bool mismatch = false;  // a range whose letters do not fit it
 };
 
@@ -161,9 +215,13 @@ void readBlockLine(std::string_view line, AnswerBlock& block) {
   for (;;) {
     while (pos < line.size()) {
       const Glyph g = glyphAt(line, pos);
-      if (!isBlank(g.ascii) && g.ascii != ',' && g.ascii != ';') break;
+      if (!isBlank(g.ascii) && g.ascii != ',' && g.ascii != ';' && !isEnumerationComma(line, pos)) {
+        break;
+      }
       pos += g.size;
     }
+    const bool bracketed = pos < line.size() && glyphAt(line, pos).ascii == '(';
+    if (bracketed) pos += glyphAt(line, pos).size;
     int64_t first = 0, last = 0;
     const size_t digits = readNumber(line, pos, first);
     if (digits == 0 || digits > kNumberDigits) return;
@@ -178,6 +236,12 @@ void readBlockLine(std::string_view line, AnswerBlock& block) {
       }
       pos = skipBlanks(line, pos);
     }
+    // "1-5题 BCADB"
+    if (line.substr(pos).starts_with(texts::convertQuestionUnit)) {
+      pos = skipBlanks(line, pos + texts::convertQuestionUnit.size());
+    }
+    // "（1）B": the closing bracket is taken as the number's mark below.
+    if (bracketed && (pos >= line.size() || glyphAt(line, pos).ascii != ')')) return;
     if (pos < line.size()) {
       const Glyph g = glyphAt(line, pos);
       if (g.ascii == '.' || g.ascii == ':' || g.ascii == ')' ||
@@ -201,20 +265,81 @@ void readBlockLine(std::string_view line, AnswerBlock& block) {
         return;
       }
       for (size_t i = 0; i < letters.size(); ++i) {
-        block.entries.push_back(
-            {first + static_cast<int64_t>(i), Answer{Answer::Kind::Letter, letters[i], {}}});
+        block.entries.push_back({first + static_cast<int64_t>(i), block.section,
+                                 Answer{Answer::Kind::Letter, letters[i], {}}});
       }
       continue;
     }
-    std::vector<int32_t> letters;
-    while (pos < line.size() && isLetter(glyphAt(line, pos).ascii)) {
-      letters.push_back(letterIndex(glyphAt(line, pos).ascii));
-      pos += glyphAt(line, pos).size;
+    const std::optional<Answer> answer = readLetters(line, pos);
+    if (!answer) return;
+    block.entries.push_back({first, block.section, *answer});
+  }
+}
+
+// Whether the text at `pos` may start an entry: a digit, or "(" for "（1）B".
+bool startsEntry(std::string_view text, size_t pos) {
+  if (pos >= text.size()) return false;
+  const char ascii = glyphAt(text, pos).ascii;
+  return isDigit(ascii) || ascii == '(';
+}
+
+// A line of an answer block. A part's numeral in front ("二、1-5 BCADB") names the part
+// the entries after it are for, up to the next numeral; a heading ("二、判断题") names the
+// part alone, and one with a colon may have entries after it ("二、判断题：1-5 BCADB").
+void readBlockText(std::string_view line, const FirstBytes& first, AnswerBlock& block) {
+  if (const std::optional<SectionMark> section = sectionMarkAt(line, first)) {
+    block.section = section->numeral;
+    line = line.substr(section->textStart);
+    if (!startsEntry(line, 0)) {
+      size_t pos = 0;
+      while (pos < line.size() && glyphAt(line, pos).ascii != ':') pos += glyphAt(line, pos).size;
+      if (pos >= line.size()) return;
+      line = line.substr(skipBlanks(line, pos + glyphAt(line, pos).size));
     }
-    if (letters.empty()) return;
-    block.entries.push_back({first, letters.size() == 1
-                                        ? Answer{Answer::Kind::Letter, letters[0], {}}
-                                        : Answer{Answer::Kind::Letters, 0, {}}});
+  }
+  readBlockLine(line, block);
+}
+
+// The cells of a table row: its texts between blanks (a pasted table's cells are apart
+// by tabs) and commas.
+std::vector<std::string_view> rowCells(std::string_view row) {
+  std::vector<std::string_view> cells;
+  size_t pos = 0;
+  for (;;) {
+    while (pos < row.size()) {
+      const Glyph g = glyphAt(row, pos);
+      if (!isBlank(g.ascii) && g.ascii != ',' && !isEnumerationComma(row, pos)) break;
+      pos += g.size;
+    }
+    if (pos >= row.size()) return cells;
+    const size_t start = pos;
+    while (pos < row.size()) {
+      const Glyph g = glyphAt(row, pos);
+      if (isBlank(g.ascii) || g.ascii == ',' || isEnumerationComma(row, pos)) break;
+      pos += g.size;
+    }
+    cells.push_back(row.substr(start, pos - start));
+  }
+}
+
+// A table of answers as Word pastes one: a row "题号 1 2 3 4 5" over "答案 A C B A A"
+// (given without their first cells). Every number needs a cell of letters under it.
+void readAnswerTable(std::string_view numbersRow, std::string_view lettersRow, AnswerBlock& block) {
+  const std::vector<std::string_view> numbers = rowCells(numbersRow);
+  const std::vector<std::string_view> letters = rowCells(lettersRow);
+  if (numbers.size() != letters.size()) block.mismatch = true;
+  for (size_t i = 0; i < std::min(numbers.size(), letters.size()); ++i) {
+    size_t pos = 0;
+    int64_t number = 0;
+    const size_t digits = readNumber(numbers[i], pos, number);
+    size_t at = 0;
+    const std::optional<Answer> answer = readLetters(letters[i], at);
+    if (digits == 0 || digits > kNumberDigits || pos != numbers[i].size() || !answer ||
+        at != letters[i].size()) {
+      block.mismatch = true;
+      continue;
+    }
+    block.entries.push_back({number, block.section, *answer});
   }
 }
 
@@ -252,25 +377,81 @@ void takeBracketAnswer(Draft& draft, Drafts& drafts) {
 
 // Gives the drafts since `pending` the answers of the block by number; a block that does
 // not fit them (an entry for no question, a question without an entry) is reported.
+//
+// A question takes the first entry not yet taken with its part and number, else one with
+// its number and no part named. Parts that number their questions from 1 again are told
+// apart by the parts the block names ("一、1-5 … 二、1-5 …") or, when it names none, by
+// order: the second entry for 1 is for the second question 1. Only when the block's parts
+// are none of the paper's (a paper without headings) is its number enough.
 void applyBlock(const AnswerBlock& block, std::span<Draft> pending, ConvertedBank& bank) {
-  std::map<int64_t, Answer> byNumber;
-  bool mismatch = block.mismatch;
-  for (const auto& [number, answer] : block.entries) {
-    mismatch = !byNumber.emplace(number, answer).second || mismatch;
+  std::map<std::pair<int32_t, int64_t>, std::deque<size_t>> byPlace;
+  std::map<int64_t, std::deque<size_t>> byNumber;
+  std::set<int32_t> namedParts;
+  for (size_t e = 0; e < block.entries.size(); ++e) {
+    const BlockEntry& entry = block.entries[e];
+    byPlace[{entry.section, entry.number}].push_back(e);
+    byNumber[entry.number].push_back(e);
+    if (entry.section != 0) namedParts.insert(entry.section);
   }
-  std::set<int64_t> numbers;
+  const bool partsAgree = std::any_of(pending.begin(), pending.end(), [&](const Draft& draft) {
+    return namedParts.contains(draft.section);
+  });
+  std::vector<bool> taken(block.entries.size());
+  auto takeFirst = [&](std::deque<size_t>& entries) -> std::optional<size_t> {
+    while (!entries.empty() && taken[entries.front()]) entries.pop_front();
+    if (entries.empty()) return std::nullopt;
+    taken[entries.front()] = true;
+    return entries.front();
+  };
+  auto entryFor = [&](const Draft& draft) -> std::optional<size_t> {
+    for (const int32_t section : {draft.section, 0}) {
+      const auto found = byPlace.find({section, draft.number});
+      if (found == byPlace.end()) continue;
+      if (const std::optional<size_t> entry = takeFirst(found->second)) return entry;
+    }
+    const auto found = byNumber.find(draft.number);
+    return found == byNumber.end() || partsAgree ? std::nullopt : takeFirst(found->second);
+  };
+  bool mismatch = block.mismatch;
   for (Draft& draft : pending) {
-    numbers.insert(draft.number);
+    const std::optional<size_t> entry = entryFor(draft);
     if (draft.answer) continue;
-    const auto entry = byNumber.find(draft.number);
-    if (entry == byNumber.end()) {
+    if (!entry) {
       mismatch = true;
     } else if (!draft.skip) {
-      draft.answer = entry->second;
+      draft.answer = block.entries[*entry].answer;
     }
   }
-  for (const auto& entry : byNumber) mismatch = mismatch || !numbers.contains(entry.first);
+  mismatch = mismatch || std::find(taken.begin(), taken.end(), false) != taken.end();
   if (mismatch) bank.skipped.push_back({block.line, SkipReason::AnswerBlockMismatch});
+}
+
+// The first line from `i` on that holds more than blanks, or lines.size().
+size_t nextLineWithText(std::span<const std::string_view> lines, size_t i) {
+  while (i < lines.size() && trimmed(lines[i]).empty()) ++i;
+  return i;
+}
+
+// The rows of an answer table: the numbers after "题号", and the letters on the next
+// line with text, after its answer label.
+struct TableRows {
+  std::string_view numbers, letters;
+  size_t lettersLine = 0;
+};
+
+// The table whose numbers row is line `i`, or nullopt. Out of the line's loop, which
+// meets it once in a paper at most.
+[[gnu::noinline]] std::optional<TableRows> answerTableAt(std::span<const std::string_view> lines,
+                                                         size_t i, const FirstBytes& first) {
+  const std::string_view numbers = trimmed(lines[i]);
+  const size_t word = wordAt(numbers, 0, wordLists().numberRows);
+  const size_t next = nextLineWithText(lines, i + 1);
+  if (word == 0 || next >= lines.size()) return std::nullopt;
+  const std::string_view letters = trimmed(lines[next]);
+  if (!first.label[static_cast<unsigned char>(letters[0])]) return std::nullopt;
+  const std::optional<size_t> value = labelAt(letters, wordLists().answers, false);
+  if (!value) return std::nullopt;
+  return TableRows{numbers.substr(word), letters.substr(*value), next};
 }
 
 // Whether line `i` starts a question with options: a number, then an option "A" on its
@@ -307,6 +488,8 @@ Drafts readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank&
   NumberSet seen;
   int64_t lastNumber = 0;
   int64_t partEnd = 0;  // the last number of the part before, which the next may go on from
+  int32_t section = 0;  // the numeral of the part being read
+  size_t lettersRow = lines.size();  // the letters row of the answer table last read
 
   auto finishQuestion = [&] {
     if (current) takeBracketAnswer(drafts[*current], read);
@@ -328,21 +511,35 @@ Drafts readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank&
 
   for (size_t i = 0; i < lines.size(); ++i) {
     const auto lineNumber = static_cast<int32_t>(i + 1);
+    // The letters row of an answer table, read with its numbers row.
+    if (i == lettersRow) continue;
     const std::string_view line = trimmed(lines[i]);
     if (line.empty()) continue;
+    // "题号 1 2 3" over "答案 A B C": a table of answers, in a block or starting one.
+    if (first.numberRow[static_cast<unsigned char>(line[0])]) {
+      if (const std::optional<TableRows> table = answerTableAt(lines, i, first)) {
+        finishQuestion();
+        if (!block) block = AnswerBlock{lineNumber, 0, {}, false};
+        readAnswerTable(table->numbers, table->letters, *block);
+        lettersRow = table->lettersLine;
+        continue;
+      }
+    }
     const bool mayBeLabel = first.label[static_cast<unsigned char>(line[0])];
     if (const std::optional<size_t> value =
             mayBeLabel ? labelAt(line, wordLists().answers, false) : std::nullopt) {
-      // "参考答案" alone, or followed by entries, is an answer block; otherwise the
-      // current question's answer.
+      // "参考答案" alone, or followed by entries or a part's numeral, is an answer block;
+      // otherwise the current question's answer.
       const std::string_view rest = line.substr(*value);
-      AnswerBlock entries{lineNumber, {}, false};
-      readBlockLine(rest, entries);
-      if (rest.empty() || !entries.entries.empty() || entries.mismatch) {
+      AnswerBlock entries{lineNumber, block ? block->section : 0, {}, false};
+      readBlockText(rest, first, entries);
+      if (rest.empty() || !entries.entries.empty() || entries.mismatch ||
+          sectionMarkAt(rest, first)) {
         finishQuestion();
-        if (!block) block = AnswerBlock{lineNumber, {}, false};
+        if (!block) block = AnswerBlock{lineNumber, 0, {}, false};
         block->entries.insert(block->entries.end(), entries.entries.begin(), entries.entries.end());
         block->mismatch = block->mismatch || entries.mismatch;
+        block->section = entries.section;
       } else if (current && !block) {
         Draft& draft = drafts[*current];
         if (!draft.answer) draft.answer = readAnswerValue(rest);
@@ -351,16 +548,19 @@ Drafts readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank&
       continue;
     }
     // Inside an answer block numbered lines are answers and headings name its parts,
-    // until a question with options starts the paper's next part.
+    // until a question with options, or a heading over one, starts the paper's next part.
+    const std::optional<SectionMark> heading = sectionMarkAt(line, first);
     if (block) {
-      if (!startsQuestionWithOptions(lines, i)) {
-        readBlockLine(line, *block);
+      const size_t partStart = heading ? nextLineWithText(lines, i + 1) : i;
+      if (partStart >= lines.size() || !startsQuestionWithOptions(lines, partStart)) {
+        readBlockText(line, first, *block);
         continue;
       }
       startPart();
     }
-    if (isSectionHeading(line, first)) {
+    if (heading) {
       startPart();
+      section = heading->numeral;
       continue;
     }
     if (mayBeLabel && labelAt(line, wordLists().explanations, true)) {
@@ -371,6 +571,7 @@ Drafts readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank&
       finishQuestion();
       Draft& draft = read.add(lineNumber);
       draft.number = mark->number;
+      draft.section = section;
       if (seen.contains(mark->number)) {
         draft.skip = SkipReason::NumberRepeated;
       } else {

@@ -190,7 +190,8 @@ const WordLists& wordLists() {
     return WordLists{split(texts::convertAnswerWords),     split(texts::convertExplanationWords),
                      split(texts::convertSectionNumerals), split(texts::convertQuestionColumns),
                      split(texts::convertAnswerColumns),   split(texts::convertLetterHeads),
-                     split(texts::convertLetterJoiners),   split(texts::convertLetterTails)};
+                     split(texts::convertLetterJoiners),   split(texts::convertLetterTails),
+                     split(texts::convertNumberRowWords)};
   }();
   return lists;
 }

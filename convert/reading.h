@@ -90,6 +90,7 @@ struct WordLists {
   TextList answers, explanations, sectionNumerals;   // a paper's labels and headings
   TextList questionColumns, answerColumns;           // a spreadsheet's header
   TextList letterHeads, letterJoiners, letterTails;  // options that name others
+  TextList numberRows;                               // an answer table's first column
 };
 const WordLists& wordLists();
 
@@ -115,6 +116,7 @@ struct Draft {
   size_t firstOption = 0, optionCount = 0;
   std::optional<Answer> answer;
   std::optional<SkipReason> skip;  // decided while reading (a repeated number)
+  int32_t section = 0;             // the numeral of the paper's part ("二、" is 2), 0 before any
 };
 
 // What a reader gives: the drafts, in order, their options one after another (only the

@@ -133,6 +133,15 @@ TEST(ConvertBank, ReadsAnswerBlocks) {
       {"numbered letters", with({"参考答案：", "1.B 2.C 3.A", "4、D 5、B"}), expected},
       {"letters right after numbers", with({"答案", "1B 2C 3A 4D 5B"}), expected},
       {"two ranges on one line, lower case", with({"参考答案", "1-3 bca 4-5 DB"}), expected},
+      {"a range of 题", with({"答案：1-5题 BCADB"}), expected},
+      {"numbers in brackets, entries apart by 、",
+       with({"参考答案：（1）B、（2）C、(3)A、（4）D、（5）B"}), expected},
+      {"parts' numerals the paper has no headings for",
+       with({"参考答案", "一、1-3 BCA", "二、选择题：4-5 DB"}), expected},
+      {"a table of numbers over letters, as Word pastes one",
+       with({"参考答案", "题号\t1\t2\t3\t4\t5", "答案\tB\tC\tA\tD\tB"}), expected},
+      {"a table in two rows of pairs, without a heading",
+       with({"题号 1 2 3", "", "答案 B C A", "题号 4 5", "答案 D B"}), expected},
   };
   expectConverted(cases, BankFormat::NumberedPaper);
 }
@@ -145,6 +154,38 @@ TEST(ConvertBank, AnswerBlocksBelongToTheQuestionsBeforeThem) {
   const ConvertedBank bank = convertBank(paper, Settings());
   EXPECT_EQ(cp936ToUtf8(bank.lines), "一//a//b//c//d\r\n二//b//a//c//d\r\n三//d//a//b//c\r\n");
   EXPECT_TRUE(bank.skipped.empty());
+}
+
+// Parts that number their questions from 1 again: the block tells them apart by the
+// parts it names, or by order when it names none.
+TEST(ConvertBank, AnswerBlocksTellPartsThatNumberFromOneAgain) {
+  const Utf8Lines paper = {
+      "一、选择题",     "1. 一", "A.a B.b C.c D.d", "2. 二", "A.a B.b C.c D.d",
+      "二、判断与选择", "1. 三", "A.a B.b C.c D.d", "2. 四", "A.a B.b C.c D.d"};
+  const Text expected = "一//a//b//c//d\r\n二//b//a//c//d\r\n三//c//a//b//d\r\n四//d//a//b//c\r\n";
+  const std::vector<Utf8Lines> blocks = {
+      {"参考答案", "一、1-2 AB", "二、1-2 CD"},
+      {"参考答案", "二、1.C 2.D", "一、1.A 2.B"},
+      {"参考答案", "一、选择题", "1-2 AB", "二、判断与选择", "1-2 CD"},
+      {"参考答案：1-2 AB", "1-2 CD"},
+  };
+  for (const Utf8Lines& block : blocks) {
+    SCOPED_TRACE(block[1]);
+    Utf8Lines lines = paper;
+    lines.insert(lines.end(), block.begin(), block.end());
+    const ConvertedBank bank = convertBank(gbkLines(lines), Settings());
+    EXPECT_EQ(cp936ToUtf8(bank.lines), expected);
+    EXPECT_TRUE(bank.skipped.empty());
+  }
+  // A block that names only the second part leaves the first without answers rather
+  // than giving it the second's.
+  Utf8Lines lines = paper;
+  lines.insert(lines.end(), {"参考答案", "二、1-2 CD"});
+  const ConvertedBank bank = convertBank(gbkLines(lines), Settings());
+  EXPECT_EQ(cp936ToUtf8(bank.lines), "三//c//a//b//d\r\n四//d//a//b//c\r\n");
+  EXPECT_EQ(bank.skipped, (std::vector<SkippedQuestion>{{2, SkipReason::NoAnswer},
+                                                        {4, SkipReason::NoAnswer},
+                                                        {11, SkipReason::AnswerBlockMismatch}}));
 }
 
 TEST(ConvertBank, ReadsSpreadsheets) {
@@ -280,6 +321,10 @@ TEST(ConvertBank, ListsWhatItCouldNotTake) {
        {"1. 一", "A.a B.b C.c D.d", "2. 二", "A.a B.b C.c D.d", "参考答案", "1-2 A"},
        {{1, R::NoAnswer}, {3, R::NoAnswer}, {5, R::AnswerBlockMismatch}},
        0},
+      {"an answer table with a letter missing",
+       {"1. 一", "A.a B.b C.c D.d", "2. 二", "A.a B.b C.c D.d", "题号 1 2", "答案 A"},
+       {{3, R::NoAnswer}, {5, R::AnswerBlockMismatch}},
+       1},
       {"an answer block for more questions than there are",
        {"1. 一", "A.a B.b C.c D.d", "参考答案", "1.A 2.B"},
        {{3, R::AnswerBlockMismatch}},
