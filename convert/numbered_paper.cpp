@@ -29,6 +29,7 @@ const FirstBytes& firstBytes() {
     };
     mark(bytes.label, wordLists().answers);
     mark(bytes.label, wordLists().explanations);
+    mark(bytes.label, wordLists().chosen);
     bytes.label[static_cast<unsigned char>(texts::convertOpenBracket[0])] = true;
     mark(bytes.section, wordLists().sectionNumerals);
     mark(bytes.numberRow, wordLists().numberRows);
@@ -169,6 +170,35 @@ std::optional<size_t> labelAt(std::string_view line, const TextList& words, bool
   if (needsColon && !bracketed) return std::nullopt;
   if (pos < line.size() && glyphAt(line, pos).ascii == 0 && !bracketed) return std::nullopt;
   return pos;
+}
+
+// Whether a line starts with a word in "【】".
+bool isBracketedLabel(std::string_view line) {
+  if (!line.starts_with(texts::convertOpenBracket)) return false;
+  const size_t close = line.find(texts::convertCloseBracket);
+  return close != std::string_view::npos && close > texts::convertOpenBracket.size();
+}
+
+// withoutScore's look past the bracket, out of the line's loop.
+[[gnu::noinline]] std::string_view withoutScoreAfterBracket(std::string_view text) {
+  size_t pos = skipBlanks(text, glyphAt(text, 0).size);
+  int64_t points = 0;
+  if (readNumber(text, pos, points) == 0) return text;
+  if (pos < text.size() && glyphAt(text, pos).ascii == '.') {
+    pos += glyphAt(text, pos).size;
+    if (readNumber(text, pos, points) == 0) return text;
+  }
+  pos = skipBlanks(text, pos);
+  if (!text.substr(pos).starts_with(texts::convertScoreUnit)) return text;
+  pos = skipBlanks(text, pos + texts::convertScoreUnit.size());
+  if (pos >= text.size() || glyphAt(text, pos).ascii != ')') return text;
+  return text.substr(skipBlanks(text, pos + glyphAt(text, pos).size));
+}
+// A question's text without the score in front of it: "（2分）下列…", "(1.5分)…".
+std::string_view withoutScore(std::string_view text) {
+  // "(" or "（" (A3 A8) first: most questions start with neither.
+  if (text.empty() || (text[0] != '(' && text[0] != '\xA3')) return text;
+  return glyphAt(text, 0).ascii == '(' ? withoutScoreAfterBracket(text) : text;
 }
 
 bool isRangeMark(std::string_view text, size_t pos) {
@@ -547,6 +577,16 @@ Drafts readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank&
       }
       continue;
     }
+    // "故选：B．" ends a worked answer, in the notes after the options.
+    if (const std::optional<size_t> value =
+            mayBeLabel ? labelAt(line, wordLists().chosen, false) : std::nullopt) {
+      if (current && !block) {
+        Draft& draft = drafts[*current];
+        if (!draft.answer) draft.answer = readAnswerValue(line.substr(*value));
+        afterAnswer = true;
+      }
+      continue;
+    }
     // Inside an answer block numbered lines are answers and headings name its parts,
     // until a question with options, or a heading over one, starts the paper's next part.
     const std::optional<SectionMark> heading = sectionMarkAt(line, first);
@@ -567,6 +607,12 @@ Drafts readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank&
       inExplanation = true;
       continue;
     }
+    // Any other "【…】" after the options ("【考点】", "【专题】") starts notes on the
+    // question, not more of its last option.
+    if (current && drafts[*current].optionCount > 0 && isBracketedLabel(line)) {
+      inExplanation = true;
+      continue;
+    }
     if (const std::optional<NumberMark> mark = questionNumberAt(line)) {
       finishQuestion();
       Draft& draft = read.add(lineNumber);
@@ -584,7 +630,7 @@ Drafts readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank&
         seen.insert(mark->number);
         lastNumber = mark->number;
       }
-      const std::string_view text = line.substr(mark->textStart);
+      const std::string_view text = withoutScore(line.substr(mark->textStart));
       const std::optional<OptionMarker> options = findOptionMarker(text, 0);
       if (options) {
         draft.question = trimmed(text.substr(0, options->at));

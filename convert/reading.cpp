@@ -191,7 +191,7 @@ const WordLists& wordLists() {
                      split(texts::convertSectionNumerals), split(texts::convertQuestionColumns),
                      split(texts::convertAnswerColumns),   split(texts::convertLetterHeads),
                      split(texts::convertLetterJoiners),   split(texts::convertLetterTails),
-                     split(texts::convertNumberRowWords)};
+                     split(texts::convertNumberRowWords),  split(texts::convertChosenWords)};
   }();
   return lists;
 }
@@ -199,6 +199,17 @@ const WordLists& wordLists() {
 std::optional<Answer> readAnswerValue(std::string_view value) {
   const std::string_view v = trimmed(value);
   if (v.empty()) return std::nullopt;
+  // "（D）": the letters in brackets.
+  if (glyphAt(v, 0).ascii == '(') {
+    const size_t open = glyphAt(v, 0).size;
+    size_t close = open;
+    while (close < v.size() && glyphAt(v, close).ascii != ')') close += glyphAt(v, close).size;
+    const std::string_view inner = trimmed(v.substr(open, close - open));
+    if (close < v.size() && !inner.empty() &&
+        std::all_of(inner.begin(), inner.end(), [](char c) { return isUpperLetter(c); })) {
+      return readAnswerValue(inner);
+    }
+  }
   // Only the first letter and how many there are matter.
   int32_t first = 0;
   size_t letters = 0;

@@ -91,6 +91,7 @@ struct WordLists {
   TextList questionColumns, answerColumns;           // a spreadsheet's header
   TextList letterHeads, letterJoiners, letterTails;  // options that name others
   TextList numberRows;                               // an answer table's first column
+  TextList chosen;                                   // "故选"
 };
 const WordLists& wordLists();
 
