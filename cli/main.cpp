@@ -398,8 +398,11 @@ int runCheck(const std::string& bankPath, const SettingOptions& options) {
 
 // Writes the bank of IN in our line format (convertedFileBytes) to OUT, which must not
 // exist yet; without OUT, beside IN under convertedBankName, taking the first attempt
-// whose name is free. Prints the conversion report. Exit status 1 when a question could
-// not be taken, when there is nothing to write, or when the bank cannot be written.
+// whose name is free. Prints the conversion report; for a file in our line format (or
+// in no format found) the bank's report, as `check` prints it, so that a file the
+// teacher took for a paper does not pass for a bank. Exit status 1 when a question could
+// not be taken or a line holds a fault, when there is nothing to write, or when the bank
+// cannot be written.
 int runConvert(const std::string& inPath, const std::optional<std::string>& outPath,
                const SettingOptions& options) {
   const FileName inName = FileName::fromNative(inPath);
@@ -409,7 +412,14 @@ int runConvert(const std::string& inPath, const std::optional<std::string>& outP
     return kFound;
   }
   const BankFile& bank = read.value();
-  std::cout << innerToUtf8(formatConvertReport(bank.conversion));
+  bool clean = bank.conversion.skipped.empty();
+  if (bank.conversion.format == BankFormat::Lines) {
+    const ImportReport report = importReport(bank, options.settings());
+    std::cout << innerToUtf8(report.text);
+    clean = report.clean;
+  } else {
+    std::cout << innerToUtf8(formatConvertReport(bank.conversion));
+  }
   if (bank.bank.lines().empty()) {
     say(std::cerr, concatText(texts::cliNothingConverted, inName.toText()));
     return kFound;
@@ -423,7 +433,7 @@ int runConvert(const std::string& inPath, const std::optional<std::string>& outP
     const WriteResult written = writeNewFileBytes(outName, bytes);
     if (written) {
       say(std::cout, concatText(texts::cliBankWritten, outName.toText()));
-      return bank.conversion.skipped.empty() ? 0 : kFound;
+      return clean ? 0 : kFound;
     }
     if (written.error() != std::errc::file_exists) {
       sayFileError(texts::cannotWriteBank, outName, written.error());

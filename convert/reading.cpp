@@ -283,10 +283,10 @@ std::optional<OptionMarker> findOptionMarker(std::string_view text, int32_t lett
   }
   for (size_t pos = start; pos < text.size();) {
     const Glyph g = glyphAt(text, pos);
-    // After a blank any marker; right after a Chinese character only one that cannot be
-    // part of the text: "维生素B、C" is one option, "北京B．上海" two.
-    if ((g.ascii == sought || g.ascii == '(') &&
-        (isBlank(previous.ascii) || (previous.size > 0 && previous.ascii == 0))) {
+    // After a blank any marker; right after a Chinese character or a closing bracket
+    // only one that cannot be part of the text: "维生素B、C" is one option, "北京B．上海"
+    // two, and "（ ）A．上海" a question and its first option.
+    if ((g.ascii == sought || g.ascii == '(') && mayPrecedeMarker(previous)) {
       const std::optional<size_t> optionText = optionMarkerAt(text, pos, letter);
       if (optionText && (isBlank(previous.ascii) || !isEnumerationComma(text, pos + g.size))) {
         return OptionMarker{pos, *optionText};
@@ -308,10 +308,8 @@ void readOptionLine(std::string_view line, size_t textStart, int32_t firstLetter
   Glyph previous;  // none at an option's start
   for (size_t pos = textStart; pos < line.size();) {
     const Glyph g = glyphAt(line, pos);
-    // After a blank any marker; right after a Chinese character only one that cannot be
-    // part of the text: "维生素B、C" is one option, "北京B．上海" two.
-    if (letter < 26 && (g.ascii == 'A' + letter || g.ascii == '(') &&
-        (isBlank(previous.ascii) || (previous.size > 0 && previous.ascii == 0))) {
+    // As findOptionMarker: "维生素B、C" is one option, "北京B．上海" two.
+    if (letter < 26 && (g.ascii == 'A' + letter || g.ascii == '(') && mayPrecedeMarker(previous)) {
       const std::optional<size_t> optionText = optionMarkerAt(line, pos, letter);
       if (optionText && (isBlank(previous.ascii) || !isEnumerationComma(line, pos + g.size))) {
         drafts.addOption(line.substr(optionStart, optionEnd - optionStart));

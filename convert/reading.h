@@ -167,6 +167,14 @@ inline bool isEnumerationComma(std::string_view text, size_t pos) {
   return text.substr(pos).starts_with(texts::convertEnumerationComma);
 }
 
+// Whether an option marker may follow `previous` (the character before it, or none at
+// a line's start): a blank, a Chinese character or a closing bracket ("（ ）A．"). After
+// anything but a blank, a marker "A、" is text ("维生素B、C").
+inline bool mayPrecedeMarker(Glyph previous) {
+  return isBlank(previous.ascii) || (previous.size > 0 && previous.ascii == 0) ||
+         previous.ascii == ')';
+}
+
 // The option markers "A." "A、" "A．" "A:" "A：" "A)" "A）" "(A)" "（A）" for `letter`
 // (0 for "A") at `pos`: the position of the option's text (after blanks), or nullopt.
 // Inline, as the walk over an option line asks at every place that may hold one.

@@ -472,6 +472,12 @@ TEST(Cli, ConvertNeverOverwritesAndReportsWhatItLeft) {
   EXPECT_EQ(readBytes(folder.path() / "wide-out.txt"),
             "\xEF\xBB\xBF\xF0\x9F\x98\x80?//3//1//2//4\r\n");
 
+  // A file in no format found is told as the bank it then is, not passed as converted.
+  writeBytes(folder.path() / "notes.txt", gbk("明天带尺子\r\n"));
+  const CliRun notes = runCli({"convert", folder.file("notes.txt")});
+  EXPECT_EQ(notes.status, 1);
+  EXPECT_EQ(notes.out.find("空行或没有分隔符:1行,第1行"), 0u) << notes.out;
+
   const CliRun missing = runCli({"convert"});
   EXPECT_EQ(missing.status, 2);
   const CliRun unreadable = runCli({"convert", folder.file("none.txt")});

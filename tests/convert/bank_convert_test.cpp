@@ -112,6 +112,9 @@ TEST(ConvertBank, ReadsEveryStyleOfNumberedPaper) {
        {"1．（2分）下面的数中，最接近500的是（　　）", "A．498 B．510 C．489 D．502",
         "【考点】数的近似", "【解答】解：500﹣498＝2，", "故选：A．", "【点评】本题考查了近似数。"},
        {"下面的数中，最接近500的是（　　）//498//510//489//502"}},
+      {"options right after the question's bracket",
+       {"1. 中国的首都是（ ）A.上海 B.北京 C.广州 D.深圳", "答案：B"},
+       {"中国的首都是（ ）//北京//上海//广州//深圳"}},
       {"the answer's letter in brackets",
        {"1. 一", "A.a B.b C.c D.d", "答案：（ D ）"},
        {"一//d//a//b//c"}},
@@ -495,7 +498,8 @@ TEST(FindOptionMarker, FindsWhatAWalkFromTheStartFinds) {
       const convert::Glyph g = convert::glyphAt(text, pos);
       const bool afterBlank = previous.ascii == ' ' || previous.ascii == '\t';
       const bool afterWide = previous.size > 0 && previous.ascii == 0;
-      if ((g.ascii == sought || g.ascii == '(') && (afterBlank || afterWide) &&
+      const bool afterClose = previous.ascii == ')';
+      if ((g.ascii == sought || g.ascii == '(') && (afterBlank || afterWide || afterClose) &&
           convert::optionMarkerAt(text, pos, letter) &&
           (afterBlank || !text.substr(pos + g.size).starts_with(texts::convertEnumerationComma))) {
         return pos;
