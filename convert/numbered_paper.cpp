@@ -82,13 +82,31 @@ struct NumberMark {
   size_t textStart = 0;
 };
 
-// "1." "1、" "1．" "1)" "(1)" "（1）" at the start of a line.
-std::optional<NumberMark> questionNumberAt(std::string_view line) {
-  // A number starts with a digit or "(", in ASCII or in full width (A3 …): most lines
-  // that are none are told by their first byte.
-  if (line.empty() || !(isDigit(line[0]) || line[0] == '(' || line[0] == '\xA3')) {
+// "第1题：" "第2题" at the start of a line, as online quizzes number their questions.
+[[gnu::noinline]] std::optional<NumberMark> ordinalNumberAt(std::string_view line) {
+  if (!line.starts_with(texts::convertQuestionOrdinal)) return std::nullopt;
+  size_t pos = texts::convertQuestionOrdinal.size();
+  int64_t number = 0;
+  const size_t digits = readNumber(line, pos, number);
+  if (digits == 0 || digits > kNumberDigits ||
+      !line.substr(pos).starts_with(texts::convertQuestionUnit)) {
     return std::nullopt;
   }
+  pos += texts::convertQuestionUnit.size();
+  if (pos < line.size()) {
+    const Glyph mark = glyphAt(line, pos);
+    if (mark.ascii == ':' || mark.ascii == '.' || isEnumerationComma(line, pos)) pos += mark.size;
+  }
+  return NumberMark{number, skipBlanks(line, pos)};
+}
+
+// "1." "1、" "1．" "1)" "(1)" "（1）" and "第1题" at the start of a line.
+std::optional<NumberMark> questionNumberAt(std::string_view line) {
+  // A number starts with a digit or "(", in ASCII or in full width (A3 …), or with "第":
+  // most lines that are none are told by their first byte.
+  if (line.empty()) return std::nullopt;
+  if (line[0] == texts::convertQuestionOrdinal[0]) return ordinalNumberAt(line);
+  if (!(isDigit(line[0]) || line[0] == '(' || line[0] == '\xA3')) return std::nullopt;
   size_t pos = 0;
   const bool bracketed = glyphAt(line, 0).ascii == '(';
   if (bracketed) pos += glyphAt(line, 0).size;
