@@ -1,8 +1,8 @@
 # The whole-program tests of banks kept as teachers keep them (tests/e2e/converted_banks.sh
 # for the Qt window, tests/win/converted_banks_wine.sh under Wine): a table of files, each
-# a numbered paper (answer lines, answers in the question's bracket, an answer block), an
-# Excel CSV, Excel's "Unicode 文本" or an Aiken file, with the same questions typed as
-# lines; and the run over it. Source it after x_program.sh, with pick_file PATH defined
+# a numbered paper (answer lines, answers in the question's bracket, an answer block, a
+# question site's 故选 with an answer table), an Excel CSV, Excel's "Unicode 文本" or an
+# Aiken file, with the same questions typed as lines; and the run over it. Source it after x_program.sh, with pick_file PATH defined
 # (answers the open-file dialog), artifacts set and optionally artifact_prefix (put in
 # front of the screenshot's name). It runs nothing by itself.
 #
@@ -77,6 +77,23 @@ A. 固体 B. 液体 C. 气体 D. 等离子体
 
 参考答案
 1-4 BBDA'
+add_case paper-site.txt gbk '识别为编号试卷,转换4题.' "$lines" '一、选择题（共4小题，每小题2分）
+1．（2分）中国的首都是
+A．上海 B．北京 C．广州 D．深圳
+【考点】首都
+【解答】解：中国的首都是北京，
+故选：B．
+2．（2分）3+4=
+A．6 B．7 C．8 D．9
+【分析】三加四得七。
+故选B
+3．（2分）下列说法正确的是
+A．太阳从东方升起 B．水往低处流 C．冰是固体 D．以上都对
+4．（2分）冰是
+A．固体 B．液体 C．气体 D．等离子体
+参考答案
+题号	3	4
+答案	D	A'
 add_case excel.csv utf8bom '识别为表格,转换4题.' "$lines" '题目,选项A,选项B,选项C,选项D,答案
 "中国的首都是",上海,北京,广州,深圳,B
 3+4=,6,7,8,9,7
