@@ -67,13 +67,15 @@ bool readToEnd(int fd, size_t expected, Bytes& out) {
   // One byte more than expected, so a file that grew meanwhile is noticed and read on.
   out.reserve(expected + 1);
   preferHugePages(out.data(), out.capacity());
+  // Filling the buffer with zeros first touches all of it on this thread; a large one is
+  // given its memory on two threads before.
+  if (expected >= tuning().fileBytesForTwoReads) populateSideBySide(out.data(), expected + 1);
   out.resize(expected + 1);
   size_t filled = 0;
   int error = 0;
   if (expected >= tuning().fileBytesForTwoReads) {
-    // A large file's second half is read on a second thread: most of such a read is the
-    // first touch of the buffer's fresh memory, which two cores get through in half
-    // the time.
+    // A large file's second half is read on a second thread: the copies out of the
+    // system's cache take two cores half the time.
     const size_t middle = expected / 2;
     size_t first = 0, second = 0;
     int secondError = 0;

@@ -1,6 +1,7 @@
 // Hints about large buffers; see memory_hint.h.
 #include "core/memory_hint.h"
 
+#include <algorithm>
 #include <cstdint>
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -8,6 +9,8 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+#include "core/side_by_side.h"
 
 namespace drill {
 
@@ -20,6 +23,26 @@ void preferHugePages(const void* data, size_t bytes) {
   const uintptr_t end = (start + bytes) & ~(kHugePage - 1);
   // Only whole huge pages inside the buffer: the advice never reaches memory around it.
   if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
+
+void populateSideBySide(void* data, size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  constexpr uintptr_t kPage = 4096;
+  const auto start = reinterpret_cast<uintptr_t>(data);
+  const uintptr_t begin = (start + kPage - 1) & ~(kPage - 1);
+  const uintptr_t end = (start + bytes) & ~(kPage - 1);
+  if (end <= begin) return;
+  // The halves meet on a huge page's edge, so that neither populates the other's.
+  constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+  const uintptr_t middle = std::clamp((begin + (end - begin) / 2) & ~(kHugePage - 1), begin, end);
+  auto populate = [](uintptr_t from, uintptr_t to) {
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+  };
+  runSideBySide([&] { populate(begin, middle); }, [&] { populate(middle, end); });
 #else
   (void)data;
   (void)bytes;
