@@ -69,7 +69,9 @@ bool readToEnd(int fd, size_t expected, Bytes& out) {
   preferHugePages(out.data(), out.capacity());
   // Filling the buffer with zeros first touches all of it on this thread; a large one is
   // given its memory on two threads before.
-  if (expected >= tuning().fileBytesForTwoReads) populateSideBySide(out.data(), expected + 1);
+  if (expected >= tuning().bytesForPopulatingSideBySide) {
+    populateSideBySide(out.data(), expected + 1);
+  }
   out.resize(expected + 1);
   size_t filled = 0;
   int error = 0;

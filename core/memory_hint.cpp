@@ -2,6 +2,7 @@
 #include "core/memory_hint.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -36,13 +37,19 @@ void populateSideBySide(void* data, size_t bytes) {
   const uintptr_t begin = (start + kPage - 1) & ~(kPage - 1);
   const uintptr_t end = (start + bytes) & ~(kPage - 1);
   if (end <= begin) return;
-  // The halves meet on a huge page's edge, so that neither populates the other's.
+  // Pieces end on huge pages' edges, so that no huge page is asked for twice.
   constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
-  const uintptr_t middle = std::clamp((begin + (end - begin) / 2) & ~(kHugePage - 1), begin, end);
-  auto populate = [](uintptr_t from, uintptr_t to) {
-    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+  const uintptr_t first = begin & ~(kHugePage - 1);
+  const size_t pieces = (end - first + kHugePage - 1) / kHugePage;
+  std::atomic<size_t> next{0};
+  auto populate = [&] {
+    for (size_t k = next++; k < pieces; k = next++) {
+      const uintptr_t from = std::max(begin, first + k * kHugePage);
+      const uintptr_t to = std::min(end, first + (k + 1) * kHugePage);
+      ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    }
   };
-  runSideBySide([&] { populate(begin, middle); }, [&] { populate(middle, end); });
+  runSideBySide(populate, populate);
 #else
   (void)data;
   (void)bytes;

@@ -20,10 +20,11 @@ void reserveOnHugePages(std::vector<T>& items, size_t count) {
 }
 
 // Backs the whole pages inside [data, data + bytes) with memory now, as writing to them
-// would, the two halves on two threads: on a virtual machine most of the cost of a large
-// fresh buffer is the first touch of its pages, which two cores get through in half the
-// time, and which the one thread that fills the buffer would otherwise take alone. A mere
-// hint (Linux 5.14 on); nothing elsewhere.
+// would, on two threads: on a virtual machine most of the cost of a large fresh buffer is
+// the first touch of its pages, which two cores get through in half the time, and which
+// the one thread that fills the buffer would otherwise take alone. The threads take the
+// buffer's huge pages in turn, as they finish them, since some pages may still be backed
+// from an earlier use and cost nothing. A mere hint (Linux 5.14 on); nothing elsewhere.
 void populateSideBySide(void* data, size_t bytes);
 
 // Gives the system back the memory that was freed but is still held for later

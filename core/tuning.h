@@ -11,6 +11,9 @@
 namespace drill {
 
 struct Tuning {
+  // Buffers of at least this many bytes that are about to be filled get their memory on
+  // two threads first (populateSideBySide).
+  size_t bytesForPopulatingSideBySide = size_t{4} << 20;
   // Files of at least this many bytes are read in two halves at once, and texts of at
   // least this many bytes have their lines cut, and looked at for options that name
   // others, in two halves at once.

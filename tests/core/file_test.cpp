@@ -193,8 +193,9 @@ TEST_F(FileTest, WritingOverAFifoIsRefusedWithoutWaiting) {
   EXPECT_TRUE(fs::is_fifo(path("pipe")));
 }
 
-// Also read in two halves at once, with the cut-off lowered so that even a file of a few
-// bytes is, and its second half a single byte or none.
+// Also read in two halves at once, with the cut-offs lowered so that even a file of a few
+// bytes is, and its second half a single byte or none, into a buffer given its memory on
+// two threads first.
 TEST_F(FileTest, ReadsALargeFileWhole) {
   std::string large;
   while (large.size() < 3'000'000)
@@ -204,6 +205,7 @@ TEST_F(FileTest, ReadsALargeFileWhole) {
   for (const size_t cutOff : {tuning().fileBytesForTwoReads, size_t{0}, size_t{2}}) {
     Tuning lowered = tuning();
     lowered.fileBytesForTwoReads = cutOff;
+    lowered.bytesForPopulatingSideBySide = cutOff;
     const ScopedTuning scoped(lowered);
     for (const std::string& bytes : {large, std::string("ab"), std::string("abc"), std::string()}) {
       SCOPED_TRACE(::testing::Message()
