@@ -333,16 +333,23 @@ bool startsEntry(std::string_view text, size_t pos) {
 
 // A line of an answer block. A part's numeral in front ("二、1-5 BCADB") names the part
 // the entries after it are for, up to the next numeral; a heading ("二、判断题") names the
-// part alone, and one with a colon may have entries after it ("二、判断题：1-5 BCADB").
+// part alone, and may have entries after a colon or a blank ("二、判断题：1-5 BCADB",
+// "二、判断题 1-5 BCADB"), never inside it ("二、选择题（1-10题）").
 void readBlockText(std::string_view line, const FirstBytes& first, AnswerBlock& block) {
   if (const std::optional<SectionMark> section = sectionMarkAt(line, first)) {
     block.section = section->numeral;
     line = line.substr(section->textStart);
     if (!startsEntry(line, 0)) {
       size_t pos = 0;
-      while (pos < line.size() && glyphAt(line, pos).ascii != ':') pos += glyphAt(line, pos).size;
+      Glyph previous;
+      for (; pos < line.size(); pos += previous.size) {
+        const Glyph g = glyphAt(line, pos);
+        if (g.ascii == ':' || (isBlank(previous.ascii) && startsEntry(line, pos))) break;
+        previous = g;
+      }
       if (pos >= line.size()) return;
-      line = line.substr(skipBlanks(line, pos + glyphAt(line, pos).size));
+      if (glyphAt(line, pos).ascii == ':') pos = skipBlanks(line, pos + glyphAt(line, pos).size);
+      line = line.substr(pos);
     }
   }
   readBlockLine(line, block);

@@ -181,6 +181,7 @@ TEST(ConvertBank, AnswerBlocksTellPartsThatNumberFromOneAgain) {
       {"参考答案", "一、1-2 AB", "二、1-2 CD"},
       {"参考答案", "二、1.C 2.D", "一、1.A 2.B"},
       {"参考答案", "一、选择题", "1-2 AB", "二、判断与选择", "1-2 CD"},
+      {"参考答案", "一、选择题（1-2题） 1-2 AB", "二、判断与选择（每题2分）：1-2 CD"},
       {"参考答案：1-2 AB", "1-2 CD"},
   };
   for (const Utf8Lines& block : blocks) {
