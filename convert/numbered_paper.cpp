@@ -105,8 +105,9 @@ std::optional<NumberMark> questionNumberAt(std::string_view line) {
   // A number starts with a digit or "(", in ASCII or in full width (A3 …), or with "第":
   // most lines that are none are told by their first byte.
   if (line.empty()) return std::nullopt;
-  if (line[0] == texts::convertQuestionOrdinal[0]) return ordinalNumberAt(line);
-  if (!(isDigit(line[0]) || line[0] == '(' || line[0] == '\xA3')) return std::nullopt;
+  if (!(isDigit(line[0]) || line[0] == '(' || line[0] == '\xA3')) {
+    return line[0] == texts::convertQuestionOrdinal[0] ? ordinalNumberAt(line) : std::nullopt;
+  }
   size_t pos = 0;
   const bool bracketed = glyphAt(line, 0).ascii == '(';
   if (bracketed) pos += glyphAt(line, 0).size;
@@ -212,6 +213,7 @@ bool isBracketedLabel(std::string_view line) {
   if (pos >= text.size() || glyphAt(text, pos).ascii != ')') return text;
   return text.substr(skipBlanks(text, pos + glyphAt(text, pos).size));
 }
+
 // A question's text without the score in front of it: "（2分）下列…", "(1.5分)…".
 std::string_view withoutScore(std::string_view text) {
   // "(" or "（" (A3 A8) first: most questions start with neither.
