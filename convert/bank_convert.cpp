@@ -114,6 +114,9 @@ ConvertedBank convertBank(std::string_view text, const Settings& settings, Lette
   }
   ConvertedBank lines;
   if (!mostLinesHoldSeparator(text, settings.separator)) {
+    if (convert::hasSpreadsheetHeaderUnderTitles(text)) {
+      return take(BankFormat::Spreadsheet, convert::readSpreadsheet(text), {}, settings);
+    }
     const std::vector<std::string_view> views = splitLineViews(text);
     if (holdsAikenAnswer(text) && convert::hasAikenAnswer(views)) {
       convert::Drafts drafts = convert::readAiken(views);

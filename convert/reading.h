@@ -234,5 +234,9 @@ std::vector<int32_t> findLetterOptionLines(std::string_view text, std::string_vi
 
 // Whether the first non-blank line of `text` is a spreadsheet's header row.
 bool startsWithSpreadsheetHeader(std::string_view text);
+// Whether one of the first few rows that are not blank is a spreadsheet's header row, the
+// rows above it titles ("三年级数学题库"). Asked only of a text that is no bank of lines,
+// which always wins.
+bool hasSpreadsheetHeaderUnderTitles(std::string_view text);
 
 }  // namespace drill::convert

@@ -1,6 +1,7 @@
 // Spreadsheets saved as text: CSV with RFC 4180 quoting (commas, quotes and line breaks
 // inside a quoted cell) or tab-separated text, Excel's "Unicode 文本" included, with a
-// header row naming the question, option and answer columns.
+// header row naming the question, option and answer columns, under a few rows of titles
+// at most.
 #include <algorithm>
 
 #include "convert/reading.h"
@@ -58,12 +59,34 @@ std::optional<Columns> columnsOf(const Record& header) {
   return columns;
 }
 
-// The header: the first record that is not blank.
-const Record* headerOf(const std::vector<Record>& records) {
-  for (const Record& record : records) {
-    if (!isBlankRecord(record)) return &record;
+// Rows of titles a sheet may have above its header ("三年级数学题库", a date).
+constexpr int kTitleRows = 3;
+
+// Where the header row starts, and the delimiter it is written in.
+struct HeaderRow {
+  size_t offset = 0;
+  char delimiter = ',';
+};
+
+// The header row: the first row that is not blank, or one of the `titleRows` after it,
+// whose cells name a question, an option and an answer column. Each line is read alone,
+// in the delimiter it holds: a quoted header cell holding a line break is no header, and
+// a title without a tab leaves a tab-separated sheet's header its tabs.
+std::optional<HeaderRow> findHeaderRow(std::string_view text, int titleRows) {
+  size_t at = 0;
+  for (int titles = 0; titles <= titleRows && at < text.size();) {
+    const size_t lf = text.find('\n', at);
+    const size_t end = lf == std::string_view::npos ? text.size() : lf;
+    const std::string_view line = text.substr(at, end - at);
+    const char delimiter = line.find('\t') != std::string_view::npos ? '\t' : ',';
+    const std::vector<Record> row = readCsvRecords(line, delimiter);
+    if (!row.empty() && !isBlankRecord(row.front())) {
+      if (columnsOf(row.front())) return HeaderRow{at, delimiter};
+      ++titles;
+    }
+    at = end + 1;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 // A cell's text on one line: the lines of a cell that holds line breaks joined. The cell
@@ -80,25 +103,27 @@ std::string_view cellText(Drafts& read, const Record& record, std::optional<size
 }  // namespace
 
 bool startsWithSpreadsheetHeader(std::string_view text) {
-  const size_t start = text.find_first_not_of(" \t\r\n");
-  if (start == std::string_view::npos) return false;
-  // The header row alone: a quoted header cell holding a line break is no header.
-  const std::string_view rest = text.substr(start);
-  const std::vector<Record> header =
-      readCsvRecords(rest.substr(0, rest.find('\n')), csvDelimiterOf(text));
-  return !header.empty() && columnsOf(header.front()).has_value();
+  return findHeaderRow(text, 0).has_value();
+}
+
+bool hasSpreadsheetHeaderUnderTitles(std::string_view text) {
+  return findHeaderRow(text, kTitleRows).has_value();
 }
 
 Drafts readSpreadsheet(std::string_view text) {
-  const std::vector<Record> records = readCsvRecords(text, csvDelimiterOf(text));
-  const Record* header = headerOf(records);
+  const std::optional<HeaderRow> header = findHeaderRow(text, kTitleRows);
   if (!header) return {};
-  const std::optional<Columns> columns = columnsOf(*header);
+  // Rows are read from the header on, and told by their lines in the whole file.
+  const auto linesBefore = static_cast<int32_t>(countByte(text.substr(0, header->offset), '\n'));
+  const std::vector<Record> records =
+      readCsvRecords(text.substr(header->offset), header->delimiter);
+  const std::optional<Columns> columns = columnsOf(records.front());
   if (!columns) return {};
   Drafts read;
-  for (const Record* record = header + 1; record != records.data() + records.size(); ++record) {
+  for (size_t r = 1; r < records.size(); ++r) {
+    const Record* record = &records[r];
     if (isBlankRecord(*record)) continue;
-    read.add(record->line).question = cellText(read, *record, columns->question);
+    read.add(linesBefore + record->line).question = cellText(read, *record, columns->question);
     for (const std::optional<size_t> column : columns->options) {
       read.addOption(cellText(read, *record, column));
     }
