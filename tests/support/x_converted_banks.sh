@@ -1,10 +1,11 @@
 # The whole-program tests of banks kept as teachers keep them (tests/e2e/converted_banks.sh
 # for the Qt window, tests/win/converted_banks_wine.sh under Wine): a table of files, each
 # a numbered paper (answer lines, answers in the question's bracket, an answer block, a
-# question site's 故选 with an answer table), an Excel CSV, Excel's "Unicode 文本" or an
-# Aiken file, with the same questions typed as lines; and the run over it. Source it after x_program.sh, with pick_file PATH defined
-# (answers the open-file dialog), artifacts set and optionally artifact_prefix (put in
-# front of the screenshot's name). It runs nothing by itself.
+# question site's 故选 with an answer table), an Excel CSV (under a title row), Excel's
+# "Unicode 文本" or an Aiken file, with the same questions typed as lines; and the run
+# over it. Source it after x_program.sh, with pick_file PATH defined (answers the
+# open-file dialog), artifacts set and optionally artifact_prefix (put in front of the
+# screenshot's name). It runs nothing by itself.
 #
 #   check_converted_banks FOLDER   for each file: 导入题目 (the output box names the format
 #                                  and the count), 生成习题 (a sheet of exactly the lines'
@@ -94,7 +95,8 @@ A．固体 B．液体 C．气体 D．等离子体
 参考答案
 题号	3	4
 答案	D	A'
-add_case excel.csv utf8bom '识别为表格,转换4题.' "$lines" '题目,选项A,选项B,选项C,选项D,答案
+add_case excel.csv utf8bom '识别为表格,转换4题.' "$lines" '三年级常识题库,,,,,
+题目,选项A,选项B,选项C,选项D,答案
 "中国的首都是",上海,北京,广州,深圳,B
 3+4=,6,7,8,9,7
 下列说法正确的是,太阳从东方升起,水往低处流,冰是固体,以上都对,D
