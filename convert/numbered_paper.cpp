@@ -30,6 +30,7 @@ const FirstBytes& firstBytes() {
     mark(bytes.label, wordLists().answers);
     mark(bytes.label, wordLists().explanations);
     mark(bytes.label, wordLists().chosen);
+    mark(bytes.label, wordLists().givenAnswers);
     bytes.label[static_cast<unsigned char>(texts::convertOpenBracket[0])] = true;
     mark(bytes.section, wordLists().sectionNumerals);
     mark(bytes.numberRow, wordLists().numberRows);
@@ -634,6 +635,8 @@ Drafts readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank&
       inExplanation = true;
       continue;
     }
+    // "您的答案：A", as a quiz's result page shows it, is neither question nor option.
+    if (mayBeLabel && labelAt(line, wordLists().givenAnswers, true)) continue;
     // Any other "【…】" after the options ("【考点】", "【专题】") starts notes on the
     // question, not more of its last option.
     if (current && drafts[*current].optionCount > 0 && isBracketedLabel(line)) {

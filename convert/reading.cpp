@@ -191,7 +191,8 @@ const WordLists& wordLists() {
                      split(texts::convertSectionNumerals), split(texts::convertQuestionColumns),
                      split(texts::convertAnswerColumns),   split(texts::convertLetterHeads),
                      split(texts::convertLetterJoiners),   split(texts::convertLetterTails),
-                     split(texts::convertNumberRowWords),  split(texts::convertChosenWords)};
+                     split(texts::convertNumberRowWords),  split(texts::convertChosenWords),
+                     split(texts::convertGivenAnswerWords)};
   }();
   return lists;
 }

@@ -92,6 +92,7 @@ struct WordLists {
   TextList letterHeads, letterJoiners, letterTails;  // options that name others
   TextList numberRows;                               // an answer table's first column
   TextList chosen;                                   // "故选"
+  TextList givenAnswers;                             // "您的答案"
 };
 const WordLists& wordLists();
 
