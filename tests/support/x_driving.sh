@@ -27,10 +27,18 @@ put_clipboard() {
 # In UTF-8, without the line breaks at its end.
 copy_box_text() {
   put_clipboard "$x_sentinel"
+  poll "text of $1 on the clipboard" copy_once "$1"
+  box_text=$(clipboard)
+}
+
+# One try at copying CONTROL's text: true once the clipboard holds something new. Tried
+# again until it does, since keys sent while a dialog is still closing, or the window
+# is busy with the click before, can go astray.
+copy_once() {
   click "$1"
   xdotool key ctrl+a ctrl+c
-  poll "text of $1 on the clipboard" clipboard_is_not "$x_sentinel"
-  box_text=$(clipboard)
+  sleep 0.2
+  clipboard_is_not "$x_sentinel"
 }
 
 find_window() {
