@@ -260,17 +260,18 @@ struct AnswerBlock {
   bool mismatch = false;  // a range whose letters do not fit it
 };
 
+// Whether the character at `pos` stands between a block's entries or a table's cells: a
+// blank, ",", ";" or "、".
+bool separatesEntries(std::string_view text, size_t pos) {
+  const char ascii = glyphAt(text, pos).ascii;
+  return isBlank(ascii) || ascii == ',' || ascii == ';' || isEnumerationComma(text, pos);
+}
+
 // Reads the entries of one line of a block, up to the first thing that is none.
 void readBlockLine(std::string_view line, AnswerBlock& block) {
   size_t pos = 0;
   for (;;) {
-    while (pos < line.size()) {
-      const Glyph g = glyphAt(line, pos);
-      if (!isBlank(g.ascii) && g.ascii != ',' && g.ascii != ';' && !isEnumerationComma(line, pos)) {
-        break;
-      }
-      pos += g.size;
-    }
+    while (pos < line.size() && separatesEntries(line, pos)) pos += glyphAt(line, pos).size;
     const bool bracketed = pos < line.size() && glyphAt(line, pos).ascii == '(';
     if (bracketed) pos += glyphAt(line, pos).size;
     int64_t first = 0, last = 0;
@@ -337,9 +338,11 @@ bool startsEntry(std::string_view text, size_t pos) {
 // A line of an answer block. A part's numeral in front ("二、1-5 BCADB") names the part
 // the entries after it are for, up to the next numeral; a heading ("二、判断题") names the
 // part alone, and may have entries after a colon or a blank ("二、判断题：1-5 BCADB",
-// "二、判断题 1-5 BCADB"), never inside it ("二、选择题（1-10题）").
-void readBlockText(std::string_view line, const FirstBytes& first, AnswerBlock& block) {
-  if (const std::optional<SectionMark> section = sectionMarkAt(line, first)) {
+// "二、判断题 1-5 BCADB"), never inside it ("二、选择题（1-10题）"). Gives whether the line
+// named a part.
+bool readBlockText(std::string_view line, const FirstBytes& first, AnswerBlock& block) {
+  const std::optional<SectionMark> section = sectionMarkAt(line, first);
+  if (section) {
     block.section = section->numeral;
     line = line.substr(section->textStart);
     if (!startsEntry(line, 0)) {
@@ -350,32 +353,25 @@ void readBlockText(std::string_view line, const FirstBytes& first, AnswerBlock& 
         if (g.ascii == ':' || (isBlank(previous.ascii) && startsEntry(line, pos))) break;
         previous = g;
       }
-      if (pos >= line.size()) return;
+      if (pos >= line.size()) return true;
       if (glyphAt(line, pos).ascii == ':') pos = skipBlanks(line, pos + glyphAt(line, pos).size);
       line = line.substr(pos);
     }
   }
   readBlockLine(line, block);
+  return section.has_value();
 }
 
-// The cells of a table row: its texts between blanks (a pasted table's cells are apart
-// by tabs) and commas.
+// The cells of a table row: its texts between separators (a pasted table's cells are
+// apart by tabs).
 std::vector<std::string_view> rowCells(std::string_view row) {
   std::vector<std::string_view> cells;
   size_t pos = 0;
   for (;;) {
-    while (pos < row.size()) {
-      const Glyph g = glyphAt(row, pos);
-      if (!isBlank(g.ascii) && g.ascii != ',' && !isEnumerationComma(row, pos)) break;
-      pos += g.size;
-    }
+    while (pos < row.size() && separatesEntries(row, pos)) pos += glyphAt(row, pos).size;
     if (pos >= row.size()) return cells;
     const size_t start = pos;
-    while (pos < row.size()) {
-      const Glyph g = glyphAt(row, pos);
-      if (isBlank(g.ascii) || g.ascii == ',' || isEnumerationComma(row, pos)) break;
-      pos += g.size;
-    }
+    while (pos < row.size() && !separatesEntries(row, pos)) pos += glyphAt(row, pos).size;
     cells.push_back(row.substr(start, pos - start));
   }
 }
@@ -590,9 +586,8 @@ Drafts readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank&
       // otherwise the current question's answer.
       const std::string_view rest = line.substr(*value);
       AnswerBlock entries{lineNumber, block ? block->section : 0, {}, false};
-      readBlockText(rest, first, entries);
-      if (rest.empty() || !entries.entries.empty() || entries.mismatch ||
-          sectionMarkAt(rest, first)) {
+      const bool namesPart = readBlockText(rest, first, entries);
+      if (rest.empty() || !entries.entries.empty() || entries.mismatch || namesPart) {
         finishQuestion();
         if (!block) block = AnswerBlock{lineNumber, 0, {}, false};
         block->entries.insert(block->entries.end(), entries.entries.begin(), entries.entries.end());

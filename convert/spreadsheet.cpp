@@ -78,7 +78,7 @@ std::optional<HeaderRow> findHeaderRow(std::string_view text, int titleRows) {
     const size_t lf = text.find('\n', at);
     const size_t end = lf == std::string_view::npos ? text.size() : lf;
     const std::string_view line = text.substr(at, end - at);
-    const char delimiter = line.find('\t') != std::string_view::npos ? '\t' : ',';
+    const char delimiter = csvDelimiterOf(line);
     const std::vector<Record> row = readCsvRecords(line, delimiter);
     if (!row.empty() && !isBlankRecord(row.front())) {
       if (columnsOf(row.front())) return HeaderRow{at, delimiter};
