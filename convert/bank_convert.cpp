@@ -2,6 +2,7 @@
 #include "convert/bank_convert.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "convert/reading.h"
 #include "core/codepage.h"
@@ -109,16 +110,25 @@ ConvertedBank take(BankFormat format, convert::Drafts drafts, ConvertedBank foun
 }  // namespace
 
 ConvertedBank convertBank(std::string_view text, const Settings& settings, LetterOptions letters) {
+  // A web page's no-break spaces are blanks to every reader but our lines', which stay as
+  // they are, whatever they hold.
+  auto plainSpaces = [](std::string_view input, std::optional<Text>& plain) {
+    plain = convert::withPlainSpaces(input);
+    return plain ? std::string_view(*plain) : input;
+  };
+  std::optional<Text> plain;
   if (convert::startsWithSpreadsheetHeader(text)) {
-    return take(BankFormat::Spreadsheet, convert::readSpreadsheet(text), {}, settings);
+    return take(BankFormat::Spreadsheet, convert::readSpreadsheet(plainSpaces(text, plain)), {},
+                settings);
   }
   ConvertedBank lines;
   if (!mostLinesHoldSeparator(text, settings.separator)) {
-    if (convert::hasSpreadsheetHeaderUnderTitles(text)) {
-      return take(BankFormat::Spreadsheet, convert::readSpreadsheet(text), {}, settings);
+    const std::string_view read = plainSpaces(text, plain);
+    if (convert::hasSpreadsheetHeaderUnderTitles(read)) {
+      return take(BankFormat::Spreadsheet, convert::readSpreadsheet(read), {}, settings);
     }
-    const std::vector<std::string_view> views = splitLineViews(text);
-    if (holdsAikenAnswer(text) && convert::hasAikenAnswer(views)) {
+    const std::vector<std::string_view> views = splitLineViews(read);
+    if (holdsAikenAnswer(read) && convert::hasAikenAnswer(views)) {
       convert::Drafts drafts = convert::readAiken(views);
       if (std::any_of(drafts.items.begin(), drafts.items.end(),
                       [](const convert::Draft& d) { return d.optionCount > 0; })) {

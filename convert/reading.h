@@ -233,6 +233,14 @@ Drafts readSpreadsheet(std::string_view text);
 // letter.
 std::vector<int32_t> findLetterOptionLines(std::string_view text, std::string_view separator);
 
+// The text with the spaces a web page or Word puts between words (no-break, en, em,
+// thin: characters code page 936 lacks, kept in their four-byte form) as ASCII spaces,
+// and the zero-width ones (U+200B to U+200D, U+2060, U+FEFF) left out, so that they
+// part options and entries as blanks do and never end up inside a bank line. Lines stay
+// where they were. Nullopt when the text holds none, as most texts do.
+// Example: withPlainSpaces(utf8ToInner("A.\u00A0北京")) == "A. 北京" in the inner form.
+std::optional<Text> withPlainSpaces(std::string_view text);
+
 // Whether the first non-blank line of `text` is a spreadsheet's header row.
 bool startsWithSpreadsheetHeader(std::string_view text);
 // Whether one of the first few rows that are not blank is a spreadsheet's header row, the

@@ -275,6 +275,44 @@ TEST(ConvertBank, ReadsFilesInEveryEncoding) {
   }
 }
 
+TEST(ConvertBank, TakesAWebPagesSpacesForBlanks) {
+  // Copied from a browser, a paper's blanks are no-break spaces and may carry zero-width
+  // ones: blanks between options and entries, and in no bank line.
+  struct SpaceCase {
+    const char* what;
+    const char* input;  // UTF-8
+    BankFormat format;
+    const char* expected;  // UTF-8
+  };
+  const SpaceCase cases[] = {
+      {"no-break spaces between options and block entries",
+       "1.\u00A0中国的首都是（\u00A0\u00A0）\r\nA.\u00A0上海\u00A0\u00A0B.\u00A0北京"
+       "\u2003C.\u00A0广州\u2002D.\u00A0深圳\u00A0\r\n2.\u202F3+4=\r\n"
+       "A.6\u00A0B.7\u00A0C.8\u00A0D.9\r\n参考答案\r\n1.B\u00A02.B\r\n",
+       BankFormat::NumberedPaper,
+       "中国的首都是（  ）//北京//上海//广州//深圳\r\n3+4=//7//6//8//9\r\n"},
+      {"zero-width spaces in an answer and an option",
+       "1. 中国的首都是\u200B\r\nA. 上海\u200B B. 北京\u2060 C. 广州 D. 深圳\r\n"
+       "答案：\u200BB\uFEFF\r\n",
+       BankFormat::NumberedPaper, "中国的首都是//北京//上海//广州//深圳\r\n"},
+      {"a spreadsheet's cells",
+       "题目,选项A,选项B,选项C,选项D,答案\r\n中国的首都是,上海\u00A0,北京,广州,深圳,\u00A0B\r\n",
+       BankFormat::Spreadsheet, "中国的首都是//北京//上海//广州//深圳\r\n"},
+  };
+  for (const SpaceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ConvertedBank bank = convertBank(utf8ToInner(c.input), Settings());
+    EXPECT_EQ(bank.format, c.format);
+    EXPECT_EQ(innerToUtf8(bank.lines), c.expected);
+    EXPECT_EQ(bank.skipped, std::vector<SkippedQuestion>());
+  }
+  // Our lines keep them: the bank is the file as it stands.
+  const Text lines = utf8ToInner("中国的首都是\u00A0//北京//上海//广州//深圳\r\n");
+  const ConvertedBank bank = convertBank(lines, Settings());
+  EXPECT_EQ(bank.format, BankFormat::Lines);
+  EXPECT_EQ(convertedText(bank, lines), lines);
+}
+
 TEST(ConvertBank, ReadsAiken) {
   const std::vector<Case> cases = {
       {"A. options and ANSWER:",
