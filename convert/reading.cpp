@@ -299,6 +299,26 @@ std::optional<OptionMarker> findOptionMarker(std::string_view text, int32_t lett
   return std::nullopt;
 }
 
+namespace {
+
+// An option's text without a list separator that ends it ("上海；" before "B．北京"), and
+// the blanks before that. `text` ends with a whole character, as an option's text before
+// the next marker does: a last byte from 0x80 on is the trail of a pair; one below is a
+// character of its own when the bytes before it end on a character.
+std::string_view beforeListSeparator(std::string_view text) {
+  if (text.empty()) return text;
+  size_t separator = 0;
+  if (static_cast<unsigned char>(text.back()) < 0x80) {
+    const bool alone = endsOnCharacter(text.substr(0, text.size() - 1));
+    separator = alone && isListSeparator(text.back()) ? 1 : 0;
+  } else if (text.size() >= 2 && isListSeparator(glyphAt(text, text.size() - 2).ascii)) {
+    separator = 2;
+  }
+  return separator == 0 ? text : trimmed(text.substr(0, text.size() - separator));
+}
+
+}  // namespace
+
 void readOptionLine(std::string_view line, size_t textStart, int32_t firstLetter, Drafts& drafts) {
   // One walk by character over the line finds each next letter's marker in turn (as
   // findOptionMarker would in the rest of the line after the marker before it) and the
@@ -313,7 +333,7 @@ void readOptionLine(std::string_view line, size_t textStart, int32_t firstLetter
     if (letter < 26 && (g.ascii == 'A' + letter || g.ascii == '(') && mayPrecedeMarker(previous)) {
       const std::optional<size_t> optionText = optionMarkerAt(line, pos, letter);
       if (optionText && (isBlank(previous.ascii) || !isEnumerationComma(line, pos + g.size))) {
-        drafts.addOption(line.substr(optionStart, optionEnd - optionStart));
+        drafts.addOption(beforeListSeparator(line.substr(optionStart, optionEnd - optionStart)));
         optionStart = optionEnd = pos = *optionText;
         previous = Glyph{};
         ++letter;

@@ -168,12 +168,16 @@ inline bool isEnumerationComma(std::string_view text, size_t pos) {
   return text.substr(pos).starts_with(texts::convertEnumerationComma);
 }
 
+// Whether `ascii` parts the options of a line as a list's items are parted: ";" or ","
+// ("A.上海；B.北京"), in either width.
+inline bool isListSeparator(char ascii) { return ascii == ';' || ascii == ','; }
+
 // Whether an option marker may follow `previous` (the character before it, or none at
-// a line's start): a blank, a Chinese character or a closing bracket ("（ ）A．"). After
-// anything but a blank, a marker "A、" is text ("维生素B、C").
+// a line's start): a blank, a Chinese character, a closing bracket ("（ ）A．") or a list
+// separator. After anything but a blank, a marker "A、" is text ("维生素B、C").
 inline bool mayPrecedeMarker(Glyph previous) {
   return isBlank(previous.ascii) || (previous.size > 0 && previous.ascii == 0) ||
-         previous.ascii == ')';
+         previous.ascii == ')' || isListSeparator(previous.ascii);
 }
 
 // The option markers "A." "A、" "A．" "A:" "A：" "A)" "A）" "(A)" "（A）" for `letter`
@@ -204,8 +208,9 @@ inline std::optional<size_t> optionMarkerAt(std::string_view line, size_t pos, i
 }
 
 // Cuts a line whose marker of `firstLetter` ends at `textStart` (as optionMarkerAt gives
-// it) into the options it holds (several when the next letters' markers follow a blank
-// or a Chinese character) and gives them to the last of `drafts`.
+// it) into the options it holds (several when the next letters' markers follow a blank,
+// a Chinese character or a list separator) and gives them to the last of `drafts`, each
+// without the blanks at its ends and without the list separator before the next marker.
 void readOptionLine(std::string_view line, size_t textStart, int32_t firstLetter, Drafts& drafts);
 
 // An option marker found inside a text: where it stands and where its option's text

@@ -127,6 +127,10 @@ TEST(ConvertBank, ReadsEveryStyleOfNumberedPaper) {
       {"the answer's letter in brackets",
        {"1. 一", "A.a B.b C.c D.d", "答案：（ D ）"},
        {"一//d//a//b//c"}},
+      {"options parted by semicolons or commas",
+       {"1. 中国的首都是", "A.上海；B.北京；C.广州；D.深圳", "答案：B", "2. 3+4=",
+        "A. 6; B. 7, C. 8 ，D. 9", "答案：B"},
+       {"中国的首都是//北京//上海//广州//深圳", "3+4=//7//6//8//9"}},
       {"a letter inside an option is no marker",
        {"1. 缺少哪种维生素会得夜盲症", "A. 维生素A B. 维生素B、C", "C. 维生素D D. 钙", "答案：A"},
        {"缺少哪种维生素会得夜盲症//维生素A//维生素B、C//维生素D//钙"}},
@@ -559,7 +563,9 @@ TEST(FindOptionMarker, FindsWhatAWalkFromTheStartFinds) {
       const bool afterBlank = previous.ascii == ' ' || previous.ascii == '\t';
       const bool afterWide = previous.size > 0 && previous.ascii == 0;
       const bool afterClose = previous.ascii == ')';
-      if ((g.ascii == sought || g.ascii == '(') && (afterBlank || afterWide || afterClose) &&
+      const bool afterSeparator = previous.ascii == ';' || previous.ascii == ',';
+      if ((g.ascii == sought || g.ascii == '(') &&
+          (afterBlank || afterWide || afterClose || afterSeparator) &&
           convert::optionMarkerAt(text, pos, letter) &&
           (afterBlank || !text.substr(pos + g.size).starts_with(texts::convertEnumerationComma))) {
         return pos;
@@ -569,8 +575,9 @@ TEST(FindOptionMarker, FindsWhatAWalkFromTheStartFinds) {
     }
     return std::nullopt;
   };
-  const std::string pieces[] = {"\xB0", "\xB0\xA1", " ",        ":",        "B",        "(",
-                                ".",    ")",        "\xA3\xC2", "\xA3\xA8", "\xA3\xA9", gbk("、")};
+  const std::string pieces[] = {"\xB0",     "\xB0\xA1", " ",      ":",        "B",
+                                "(",        ".",        ")",      "\xA3\xC2", "\xA3\xA8",
+                                "\xA3\xA9", gbk("、"),  gbk("；")};
   constexpr size_t kPieces = std::size(pieces);
   size_t found = 0;
   for (size_t code = 0; code < kPieces * kPieces * kPieces * kPieces * kPieces; ++code) {
@@ -592,21 +599,33 @@ TEST(FindOptionMarker, FindsWhatAWalkFromTheStartFinds) {
 }
 
 // An option line is cut in one walk by character; it must cut where a search for each
-// next letter's marker in the rest of the line cuts, with the blanks trimmed off.
+// next letter's marker in the rest of the line cuts, with the blanks trimmed off and a
+// list separator before the next marker.
 TEST(ReadOptionLine, CutsWhereASearchPerLetterCuts) {
-  auto plain = [](std::string_view rest, int32_t letter) {
+  auto withoutSeparator = [](std::string_view option) {
+    option = convert::trimmed(option);
+    size_t lastStart = 0;
+    for (size_t pos = 0; pos < option.size(); pos += convert::glyphAt(option, pos).size) {
+      lastStart = pos;
+    }
+    const bool separated =
+        !option.empty() && convert::isListSeparator(convert::glyphAt(option, lastStart).ascii);
+    return separated ? convert::trimmed(option.substr(0, lastStart)) : option;
+  };
+  auto plain = [&](std::string_view rest, int32_t letter) {
     std::vector<std::string_view> options;
     for (++letter;; ++letter) {
       const std::optional<convert::OptionMarker> next = convert::findOptionMarker(rest, letter);
       if (!next) break;
-      options.push_back(convert::trimmed(rest.substr(0, next->at)));
+      options.push_back(withoutSeparator(rest.substr(0, next->at)));
       rest = rest.substr(next->text);
     }
     options.push_back(convert::trimmed(rest));
     return options;
   };
-  const std::string pieces[] = {"\xB0", "\xB0\xA1", " ",        "\xA1\xA1", "B",        "C",
-                                "(",    ".",        "\xA3\xC3", "\xA3\xA8", "\xA3\xA9", gbk("、")};
+  const std::string pieces[] = {"\xB0",     "\xB0\xA1", " ",       "\xA1\xA1", "B",
+                                "C",        "(",        ".",       "\xA3\xC3", "\xA3\xA8",
+                                "\xA3\xA9", gbk("、"),  gbk("；"), ","};
   constexpr size_t kPieces = std::size(pieces);
   size_t cut = 0;
   for (size_t code = 0; code < kPieces * kPieces * kPieces * kPieces * kPieces; ++code) {
