@@ -81,6 +81,7 @@ size_t readNumber(std::string_view text, size_t& pos, int64_t& number) {
 struct NumberMark {
   int64_t number = 0;
   size_t textStart = 0;
+  std::optional<int32_t> letter;  // the answer's letter in a bracket before the number
 };
 
 // "第1题：" "第2题" at the start of a line, as online quizzes number their questions.
@@ -98,11 +99,14 @@ struct NumberMark {
     const Glyph mark = glyphAt(line, pos);
     if (mark.ascii == ':' || mark.ascii == '.' || isEnumerationComma(line, pos)) pos += mark.size;
   }
-  return NumberMark{number, skipBlanks(line, pos)};
+  return NumberMark{number, skipBlanks(line, pos), {}};
 }
 
-// "1." "1、" "1．" "1)" "(1)" "（1）" and "第1题" at the start of a line.
-std::optional<NumberMark> questionNumberAt(std::string_view line) {
+std::optional<NumberMark> frontBracketNumberAt(std::string_view line);
+
+// "1." "1、" "1．" "1)" "(1)" "（1）" and "第1题" at the start of a line, and those after
+// an English paper's bracket for the answer ("(   ) 1." "（ B ）1．") when `front` allows.
+std::optional<NumberMark> questionNumberAt(std::string_view line, bool front = true) {
   // A number starts with a digit or "(", in ASCII or in full width (A3 …), or with "第":
   // most lines that are none are told by their first byte.
   if (line.empty()) return std::nullopt;
@@ -114,6 +118,7 @@ std::optional<NumberMark> questionNumberAt(std::string_view line) {
   if (bracketed) pos += glyphAt(line, 0).size;
   int64_t number = 0;
   const size_t digits = readNumber(line, pos, number);
+  if (digits == 0 && bracketed && front) return frontBracketNumberAt(line);
   if (digits == 0 || digits > kNumberDigits || pos >= line.size()) return std::nullopt;
   const Glyph mark = glyphAt(line, pos);
   const size_t after = pos + mark.size;
@@ -127,7 +132,26 @@ std::optional<NumberMark> questionNumberAt(std::string_view line) {
   } else if (mark.ascii != ')' && !line.substr(pos).starts_with(texts::convertEnumerationComma)) {
     return std::nullopt;
   }
-  return NumberMark{number, skipBlanks(line, after)};
+  return NumberMark{number, skipBlanks(line, after), {}};
+}
+
+// "(   ) 1. There ___ a book." "（ B ）1．…": English papers put the pupil's bracket in
+// front of the number. It is no part of the question; a capital in it is the answer.
+// Out of the line's loop, which meets "(" first on few lines.
+[[gnu::noinline]] std::optional<NumberMark> frontBracketNumberAt(std::string_view line) {
+  size_t pos = skipBlanks(line, glyphAt(line, 0).size);
+  std::optional<int32_t> letter;
+  if (pos < line.size() && isUpperLetter(glyphAt(line, pos).ascii)) {
+    letter = glyphAt(line, pos).ascii - 'A';
+    pos = skipBlanks(line, pos + glyphAt(line, pos).size);
+  }
+  if (pos >= line.size() || glyphAt(line, pos).ascii != ')') return std::nullopt;
+  pos = skipBlanks(line, pos + glyphAt(line, pos).size);
+  std::optional<NumberMark> mark = questionNumberAt(line.substr(pos), false);
+  if (!mark) return std::nullopt;
+  mark->textStart += pos;
+  mark->letter = letter;
+  return mark;
 }
 
 struct SectionMark {
@@ -643,6 +667,7 @@ Drafts readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank&
       Draft& draft = read.add(lineNumber);
       draft.number = mark->number;
       draft.section = section;
+      if (mark->letter) draft.answer = Answer{Answer::Kind::Letter, *mark->letter, {}};
       if (seen.contains(mark->number)) {
         draft.skip = SkipReason::NumberRepeated;
       } else {
