@@ -33,6 +33,8 @@ const FirstBytes& firstBytes() {
     mark(bytes.label, wordLists().givenAnswers);
     bytes.label[static_cast<unsigned char>(texts::convertOpenBracket[0])] = true;
     mark(bytes.section, wordLists().sectionNumerals);
+    mark(bytes.section, wordLists().romanNumerals);
+    mark(bytes.section, wordLists().latinRomanNumerals);
     mark(bytes.numberRow, wordLists().numberRows);
     return bytes;
   }();
@@ -159,8 +161,9 @@ struct SectionMark {
   size_t textStart = 0;
 };
 
-// The part a line starts, as in "一、选择题", "二．判断题（每题2分）" or "十一、": Chinese
-// numerals, then "、" or ".". Gives the numeral and where the text after the mark starts.
+// The part a line starts, as in "一、选择题", "二．判断题（每题2分）", "十一、" or "Ⅱ. 单项选择":
+// Chinese or Roman numerals, then "、" or ".". Gives the numeral and where the text after
+// the mark starts.
 std::optional<SectionMark> readSectionMark(std::string_view line);
 std::optional<SectionMark> sectionMarkAt(std::string_view line, const FirstBytes& first) {
   // Most lines start with no numeral's first byte: the walk is left out of the line's loop.
@@ -168,29 +171,47 @@ std::optional<SectionMark> sectionMarkAt(std::string_view line, const FirstBytes
   return readSectionMark(line);
 }
 
-[[gnu::noinline]] std::optional<SectionMark> readSectionMark(std::string_view line) {
-  const std::span<const Text> numerals = wordLists().sectionNumerals.items();
-  size_t pos = 0;
-  int32_t value = 0, units = 0;
-  for (;;) {
-    const auto numeral = std::find_if(numerals.begin(), numerals.end(), [&](const Text& word) {
-      return !word.empty() && line.substr(pos).starts_with(word);
-    });
-    if (numeral == numerals.end()) break;
-    pos += numeral->size();
-    // The list runs from one to ten: "二十一" is two tens and one.
-    const auto n = static_cast<int32_t>(numeral - numerals.begin()) + 1;
-    if (n == 10) {
-      value += (units == 0 ? 1 : units) * 10;
-      units = 0;
-    } else {
-      units = n;
+// The value of the Roman numeral that starts `line` ("Ⅱ", "IV"; the longest of either
+// list) and its length, or {0, 0}.
+std::pair<int32_t, size_t> romanNumeralAt(std::string_view line) {
+  std::pair<int32_t, size_t> found{0, 0};
+  for (const TextList* list : {&wordLists().romanNumerals, &wordLists().latinRomanNumerals}) {
+    const std::span<const Text> numerals = list->items();
+    for (size_t i = 0; i < numerals.size(); ++i) {
+      if (numerals[i].size() > found.second && line.starts_with(numerals[i])) {
+        found = {static_cast<int32_t>(i) + 1, numerals[i].size()};
+      }
     }
+  }
+  return found;
+}
+
+[[gnu::noinline]] std::optional<SectionMark> readSectionMark(std::string_view line) {
+  auto [value, pos] = romanNumeralAt(line);
+  if (pos == 0) {
+    const std::span<const Text> numerals = wordLists().sectionNumerals.items();
+    int32_t units = 0;
+    for (;;) {
+      const auto numeral = std::find_if(numerals.begin(), numerals.end(), [&](const Text& word) {
+        return !word.empty() && line.substr(pos).starts_with(word);
+      });
+      if (numeral == numerals.end()) break;
+      pos += numeral->size();
+      // The list runs from one to ten: "二十一" is two tens and one.
+      const auto n = static_cast<int32_t>(numeral - numerals.begin()) + 1;
+      if (n == 10) {
+        value += (units == 0 ? 1 : units) * 10;
+        units = 0;
+      } else {
+        units = n;
+      }
+    }
+    value += units;
   }
   if (pos == 0 || pos >= line.size()) return std::nullopt;
   const Glyph mark = glyphAt(line, pos);
   if (mark.ascii != '.' && !isEnumerationComma(line, pos)) return std::nullopt;
-  return SectionMark{value + units, skipBlanks(line, pos + mark.size)};
+  return SectionMark{value, skipBlanks(line, pos + mark.size)};
 }
 
 // A word of `words` at the start of the line, alone or in "【】", followed by a blank, ":"

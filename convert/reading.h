@@ -88,6 +88,7 @@ inline size_t wordAt(std::string_view text, size_t pos, const TextList& words) {
 // The catalogue's lists of words ("a,b,c"), split once.
 struct WordLists {
   TextList answers, explanations, sectionNumerals;   // a paper's labels and headings
+  TextList romanNumerals, latinRomanNumerals;        // "Ⅱ." and "II.", one to twelve
   TextList questionColumns, answerColumns;           // a spreadsheet's header
   TextList letterHeads, letterJoiners, letterTails;  // options that name others
   TextList numberRows;                               // an answer table's first column
