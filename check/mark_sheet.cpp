@@ -82,6 +82,13 @@ void markSheet(Platform& platform, PickedFolder& folder, const ClassDocumentMake
       if (pickedKey) reportFileError(platform, texts::cannotReadKey, keyName, review->key.error());
       return;
     }
+    if (review->keyDocument) {
+      if (pickedKey) {
+        showError(platform, fileFailureMessage(texts::cannotReadKey, keyName,
+                                               documentAdvice(*review->keyDocument)));
+      }
+      return;
+    }
   }
   const TextFile& key = held != nullptr ? *held : review->key.value();
   if (key.empty()) return;

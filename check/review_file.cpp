@@ -193,11 +193,14 @@ KeyedReview reviewSheetFiles(const FileName& keyName, std::span<const FileName> 
                              const std::function<void(size_t settled)>& progress) {
   // A large key and sheets are read on top of what earlier clicks left free.
   releaseFreedMemory();
-  KeyedReview review{TextFile(), {}};
+  KeyedReview review{TextFile(), {}, {}};
   ReadSheets read;
   // A key given as a paper, a spreadsheet or an Aiken file marks as its bank lines.
   auto readKey = [&] {
     FileResult<BankFile> key = readBankFile(keyName, settings, LetterOptions::Skipped);
+    if (key && key.value().conversion.format == BankFormat::Document) {
+      review.keyDocument = key.value().conversion.document;
+    }
     review.key =
         key ? FileResult<TextFile>(std::move(key.value().bank)) : FileResult<TextFile>(key.error());
   };

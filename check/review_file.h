@@ -3,12 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "check/mark_answers.h"
+#include "convert/bank_convert.h"
 #include "core/file.h"
 #include "core/file_name.h"
 #include "core/settings.h"
@@ -54,6 +56,8 @@ std::vector<SheetResult> reviewSheetFiles(
 struct KeyedReview {
   FileResult<TextFile> key;  // the results' marks point into it
   std::vector<SheetResult> results;
+  // A Word file or another document given as the key: no sheet is marked against it.
+  std::optional<DocumentKind> keyDocument;
 };
 KeyedReview reviewSheetFiles(const FileName& keyName, std::span<const FileName> sheets,
                              const Settings& settings,

@@ -208,7 +208,7 @@ class TerminalRunReport : public SheetRunListener {
 
 // Reads a bank or key (a paper, a spreadsheet or an Aiken file is converted), after
 // saying on standard error what the conversion could not take; nullopt after saying
-// why the file cannot be read.
+// why the file cannot be read, or what document it is instead of a bank.
 std::optional<BankFile> readBank(std::string_view cannotRead, const FileName& name,
                                  const Settings& settings) {
   // Only a converted file's report is told here: a bank in our line format needs no look
@@ -221,6 +221,8 @@ std::optional<BankFile> readBank(std::string_view cannotRead, const FileName& na
   const ConvertedBank& conversion = read.value().conversion;
   if (conversion.format != BankFormat::Lines)
     std::cerr << innerToUtf8(formatConvertReport(conversion));
+  // A Word file or another document holds no bank: the report said what to do.
+  if (conversion.format == BankFormat::Document) return std::nullopt;
   return std::move(read.value());
 }
 

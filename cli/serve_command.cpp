@@ -115,6 +115,11 @@ int runServe(const ServeOptions& options, Settings settings, std::vector<Pupil> 
                                   errorText(read.error())));
     return 1;
   }
+  if (read.value().conversion.format == BankFormat::Document) {
+    sayLine(std::cerr, concatText(texts::cannotReadBank, bankName.toText(), " ", texts::reason,
+                                  documentAdvice(read.value().conversion.document)));
+    return 1;
+  }
   std::error_code made;
 #ifdef _WIN32
   std::filesystem::create_directories(

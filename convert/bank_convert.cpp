@@ -57,6 +57,26 @@ bool holdsAikenAnswer(std::string_view text) {
   return false;
 }
 
+// What a text that is a file of another kind starts with, read as code page 936 (the
+// encoding such bytes are taken for): a zip (.docx, .xlsx), an OLE file (.doc, .xls),
+// PDF, rich text and pictures.
+std::optional<DocumentKind> documentKind(std::string_view text) {
+  struct Signature {
+    std::string_view start;
+    DocumentKind kind;
+  };
+  static constexpr Signature kSignatures[] = {
+      {"PK\x03\x04", DocumentKind::Office}, {"\xD0\xCF\x11\xE0", DocumentKind::Office},
+      {"%PDF-", DocumentKind::Pdf},         {"{\\rtf", DocumentKind::Rtf},
+      {"\x89PNG", DocumentKind::Picture},   {"\xFF\xD8\xFF", DocumentKind::Picture},
+      {"GIF8", DocumentKind::Picture},
+  };
+  for (const Signature& signature : kSignatures) {
+    if (text.starts_with(signature.start)) return signature.kind;
+  }
+  return std::nullopt;
+}
+
 // The report's titles, in the order of SkipReason.
 constexpr std::string_view kReasonTitles[kSkipReasons] = {
     texts::convertNoAnswer,
@@ -79,6 +99,7 @@ std::string_view foundText(BankFormat format) {
     case BankFormat::Aiken:
       return texts::convertFoundAiken;
     case BankFormat::Lines:
+    case BankFormat::Document:
       break;
   }
   return {};
@@ -123,6 +144,12 @@ ConvertedBank convertBank(std::string_view text, const Settings& settings, Lette
   }
   ConvertedBank lines;
   if (!mostLinesHoldSeparator(text, settings.separator)) {
+    if (const std::optional<DocumentKind> kind = documentKind(text)) {
+      ConvertedBank document;
+      document.format = BankFormat::Document;
+      document.document = *kind;
+      return document;
+    }
     const std::string_view read = plainSpaces(text, plain);
     if (convert::hasSpreadsheetHeaderUnderTitles(read)) {
       return take(BankFormat::Spreadsheet, convert::readSpreadsheet(read), {}, settings);
@@ -151,7 +178,22 @@ std::string_view convertedText(const ConvertedBank& bank, std::string_view text)
   return bank.format == BankFormat::Lines ? text : std::string_view(bank.lines);
 }
 
+std::string_view documentAdvice(DocumentKind kind) {
+  switch (kind) {
+    case DocumentKind::Office:
+      return texts::convertFoundOffice;
+    case DocumentKind::Pdf:
+      return texts::convertFoundPdf;
+    case DocumentKind::Rtf:
+      return texts::convertFoundRtf;
+    case DocumentKind::Picture:
+      break;
+  }
+  return texts::convertFoundPicture;
+}
+
 Text formatConvertReport(const ConvertedBank& bank) {
+  if (bank.format == BankFormat::Document) return concatText(documentAdvice(bank.document), "\r\n");
   Text report;
   if (bank.format != BankFormat::Lines) {
     report = concatText(foundText(bank.format), texts::convertTaken, intToText(bank.taken),

@@ -18,6 +18,16 @@ enum class BankFormat {
   NumberedPaper,  // "1. …（ ）", "A. …", "答案：B" or an answer block "1-5 BCADB"
   Spreadsheet,    // CSV or tab-separated text with a header row (题目, 选项A…, 答案)
   Aiken,          // a question line, "A. …" options, "ANSWER: B"
+  Document,       // a Word, Excel or PDF file, or a picture: nothing in it can be read
+};
+
+// What a file that is no text is, by its first bytes, for a report that says how to make
+// a text of it.
+enum class DocumentKind {
+  Office,  // Word or Excel, .docx/.xlsx (a zip) or .doc/.xls
+  Pdf,
+  Rtf,      // WordPad's and Word's rich text
+  Picture,  // PNG, JPEG or GIF
 };
 
 // Why a question was not taken, in the order the report lists them.
@@ -57,6 +67,7 @@ struct ConvertedBank {
   // such bank line (unless skipped: LetterOptions::Skipped), otherwise every taken
   // question's first line.
   std::vector<int32_t> letterOptionLines;
+  DocumentKind document = DocumentKind::Office;  // for BankFormat::Document only
 };
 
 // Whether a bank in our line format is looked through for options that name others by
@@ -69,7 +80,8 @@ enum class LetterOptions { Listed, Skipped };
 // taken only with at least listSize(settings.labels) options and a non-empty question,
 // so every produced line has enough answers for a sheet. Never fails: a text that no
 // format takes a question from is our line format; with LetterOptions::Skipped such a
-// text costs a look at its first lines only.
+// text costs a look at its first lines only. A Word, Excel or PDF file or a picture
+// picked in place of a text gives no lines and BankFormat::Document.
 // Example: convertBank(gbk("1. 1+1=（ ）\nA. 1  B. 2\n答案：B"), settings) with two labels
 // gives lines == gbk("1+1=（ ）//2//1\r\n") and format NumberedPaper.
 ConvertedBank convertBank(std::string_view text, const Settings& settings,
@@ -85,10 +97,14 @@ std::string_view convertedText(const ConvertedBank& bank, std::string_view text)
 // == true; namesOtherOptions("A", 4) == false.
 bool namesOtherOptions(std::string_view option, int32_t optionCount);
 
+// What a document is and how to save its questions as a text, for a report or a message.
+std::string_view documentAdvice(DocumentKind kind);
+
 // The report in Chinese, CR LF after each line: for a converted file the format and the
 // number taken ("识别为编号试卷,转换50题."), then one line per reason with the count and
 // the first ten line numbers, as the import report lists its faults; for our line format
-// only the lines whose options name others by letter (empty when there are none).
+// only the lines whose options name others by letter (empty when there are none); for a
+// document, what it is and how to save its questions as a text.
 Text formatConvertReport(const ConvertedBank& bank);
 
 // The bytes of a bank file for the teacher to keep: the text as it is (code page 936)

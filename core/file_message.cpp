@@ -7,7 +7,11 @@
 namespace drill {
 
 Text fileFailureMessage(std::string_view what, const FileName& file, const std::error_code& error) {
-  return concatText(what, "\n", file.toText(), "\n", texts::reason, errorText(error));
+  return fileFailureMessage(what, file, errorText(error));
+}
+
+Text fileFailureMessage(std::string_view what, const FileName& file, std::string_view reason) {
+  return concatText(what, "\n", file.toText(), "\n", texts::reason, reason);
 }
 
 }  // namespace drill

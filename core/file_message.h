@@ -13,5 +13,7 @@ namespace drill {
 // Example: fileFailureMessage("无法写入习题文件:", "/a/b.txt", permission denied) ==
 // "无法写入习题文件:\n/a/b.txt\n原因:Permission denied".
 Text fileFailureMessage(std::string_view what, const FileName& file, const std::error_code& error);
+// The same with the reason in the program's words ("这是PDF文件,…").
+Text fileFailureMessage(std::string_view what, const FileName& file, std::string_view reason);
 
 }  // namespace drill

@@ -7,6 +7,8 @@ namespace drill {
 
 ImportReport importReport(const BankFile& file, const Settings& settings) {
   const ConvertedBank& conversion = file.conversion;
+  // A document gave no lines: what it is, and nothing about a bank it does not hold.
+  if (conversion.format == BankFormat::Document) return {formatConvertReport(conversion), false};
   BankFindings findings = findBankFaults(file.bank.lines(), settings);
   const std::vector<int32_t>& sources = conversion.sourceLines;
   if (!sources.empty()) {

@@ -21,7 +21,9 @@ struct ImportReport {
 // converted bank's faults are told at the line its question starts on. "题库共N题,未发现
 // 问题." is left out when the conversion named something, so that the report never says
 // both. Example: a paper of two questions, both taken, gives "识别为编号试卷,转换2题.\r\n"
-// then "题库共2题,未发现问题." (with the note about answer brackets when they hold one).
+// then "题库共2题,未发现问题." (with the note about answer brackets when they hold one). A
+// Word file or another document picked in place of a text gets only the conversion's
+// word on what it is, and is not clean.
 ImportReport importReport(const BankFile& file, const Settings& settings);
 
 }  // namespace drill

@@ -35,6 +35,14 @@ void importQuestionBank(Platform& platform, PickedFolder& folder, GenerationStat
   const Settings settings = readSettings(platform);
   BankFile read = bankFromFile(
       fromFile ? std::move(file.value()) : TextFile::fromText(Text(defaultBank())), settings);
+  // A Word file or another document picked in place of a text holds no bank.
+  if (read.conversion.format == BankFormat::Document) {
+    platform.messageBox(
+        fileFailureMessage(texts::cannotReadBank, name, documentAdvice(read.conversion.document)),
+        texts::importFailedTitle, MessageIcon::Error, MessageButtons::Ok, Modality::System);
+    platform.setControlText(Control::提示编辑框, texts::defaultStatus);
+    return;
+  }
   // What will go wrong with this bank, so that the teacher can mend it first.
   const Text report = importReport(read, settings).text;
   state.bank = std::move(read.bank);

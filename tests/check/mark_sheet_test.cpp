@@ -534,6 +534,19 @@ TEST(MarkSheet, UnreadablePickIsReportedWithTheReason) {
   }
 }
 
+// A Word file given as the key marks nothing: the box says what it is, the sheet stays.
+TEST(MarkSheet, AWordFileAsTheKeyIsReportedAndMarksNothing) {
+  const Text sheet = lines({"1:3+4=(C)", kOptions34});
+  Click click(std::string("PK\x03\x04\x14\x00\x06\x00", 8), sheet);
+  click.run();
+
+  EXPECT_TRUE(click.platform.openedDocuments.empty());
+  expectErrorBox(click.platform, concatText(gbk("无法读取答案文件:\n"),
+                                            FileName::fromNative(click.keyPath).toText(),
+                                            gbk("\n原因:"), documentAdvice(DocumentKind::Office)));
+  EXPECT_EQ(click.sheetNow(), sheet);
+}
+
 TEST(MarkSheet, KeepsEveryByteAfterNulAndCtrlZ) {
   const std::string sheet = lines({"1:3+4=(C)", kOptions34}) + "\x1a" + "rest\r\n" +
                             std::string(1, '\0') + "2:3+4=(C)\r\n";

@@ -485,5 +485,30 @@ TEST(Cli, ConvertNeverOverwritesAndReportsWhatItLeft) {
   EXPECT_NE(unreadable.err.find("无法读取题库文件:"), std::string::npos) << unreadable.err;
 }
 
+// A Word file given as a bank or key stops every command with what it is; nothing is
+// written.
+TEST(Cli, AWordFileForABankStopsEveryCommand) {
+  TempFolder folder;
+  const std::string docx = folder.file("试卷.docx");
+  writeBytes(docx, std::string("PK\x03\x04\x14\x00\x06\x00word/document.xml", 29));
+  writeBytes(folder.path() / "a.txt", answeredSheet());
+  const std::string says = "这是Word或Excel文件";
+  const std::vector<std::vector<std::string>> commands = {
+      {"check", docx},
+      {"convert", docx},
+      {"generate", docx, "--out", folder.file("out")},
+      {"mark", docx, folder.file("a.txt")},
+  };
+  for (const std::vector<std::string>& args : commands) {
+    SCOPED_TRACE(args[0]);
+    const CliRun run = runCli(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE((run.out + run.err).find(says), std::string::npos) << run.out << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "out"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "试卷-题库.txt"));
+  EXPECT_EQ(readBytes(folder.path() / "a.txt"), answeredSheet());
+}
+
 }  // namespace
 }  // namespace drill

@@ -328,6 +328,34 @@ TEST(ConvertBank, TakesAWebPagesSpacesForBlanks) {
   EXPECT_EQ(convertedText(bank, lines), lines);
 }
 
+TEST(ConvertBank, TellsADocumentPickedInPlaceOfATextByItsFirstBytes) {
+  struct DocumentCase {
+    const char* what;
+    std::string bytes;
+    DocumentKind kind;
+  };
+  const DocumentCase cases[] = {
+      {".docx or .xlsx", std::string("PK\x03\x04\x14\x00\x06\x00", 8), DocumentKind::Office},
+      {".doc or .xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", DocumentKind::Office},
+      {"PDF", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n", DocumentKind::Pdf},
+      {"rich text", "{\\rtf1\\ansi\\ansicpg936 1. \\'d6\\'d0\\par}", DocumentKind::Rtf},
+      {"PNG", "\x89PNG\r\n\x1A\n", DocumentKind::Picture},
+      {"JPEG", "\xFF\xD8\xFF\xE0", DocumentKind::Picture},
+  };
+  for (const DocumentCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TextFile file = TextFile::fromBytes(Bytes(c.bytes));
+    const ConvertedBank bank = convertBank(file.text(), Settings());
+    EXPECT_EQ(bank.format, BankFormat::Document);
+    EXPECT_EQ(bank.document, c.kind);
+    EXPECT_TRUE(bank.lines.empty());
+    EXPECT_EQ(formatConvertReport(bank), concatText(documentAdvice(c.kind), "\r\n"));
+  }
+  // Bank lines win, whatever their first bytes.
+  const Text lines = "%PDF-//a//b//c//d\r\n";
+  EXPECT_EQ(convertBank(lines, Settings()).format, BankFormat::Lines);
+}
+
 TEST(ConvertBank, ReadsAiken) {
   const std::vector<Case> cases = {
       {"A. options and ANSWER:",

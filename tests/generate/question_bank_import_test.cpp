@@ -236,6 +236,41 @@ TEST(ImportQuestionBank, AnUnreadablePickedFileIsReportedAndLeavesNoBank) {
   }
 }
 
+// A Word file, a PDF or a photo picked in place of a text is no bank: the message says
+// what it is and how to save its questions as a text, and no bank is left.
+TEST(ImportQuestionBank, ADocumentPickedInPlaceOfATextIsReportedAndLeavesNoBank) {
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* says;  // UTF-8
+  };
+  const Case cases[] = {
+      {"试卷.docx", std::string("PK\x03\x04\x14\x00\x06\x00word/document.xml", 29),
+       "这是Word或Excel文件"},
+      {"试卷.pdf", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj\n", "这是PDF文件"},
+      {"试卷.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10), "这是图片"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Import import;
+    const std::filesystem::path picked = import.start.path() / c.file;
+    writeBytes(picked, c.bytes);
+    import.platform.dialogAnswers.push_back({true, picked.string(), {}});
+
+    import.run();
+
+    const FakePlatform& platform = import.platform;
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].message.rfind(gbk("无法读取题库文件:\n"), 0), 0u);
+    EXPECT_NE(platform.messages[0].message.find(gbk(c.says)), std::string::npos);
+    EXPECT_NE(platform.messages[0].message.find(gbk("文本文件(.txt)")), std::string::npos);
+    EXPECT_EQ(platform.messages[0].title, gbk("导入题目失败"));
+    EXPECT_TRUE(import.state.bank.empty());
+    EXPECT_EQ(platform.texts.at(Control::提示编辑框), gbk("未导入题库"));
+    EXPECT_EQ(platform.texts.at(Control::样本编辑框), "old output");
+  }
+}
+
 // Cancel is no failure: nothing is shown but the status, and the built-in bank loads.
 TEST(ImportQuestionBank, CancelStaysSilent) {
   Import import;
