@@ -206,6 +206,19 @@ Text formatConvertReport(const ConvertedBank& bank) {
     }
     if (!lines.empty()) report += reportLine(kReasonTitles[kind], lines);
   }
+  // A paper whose questions all have fewer options than the labels, as a first year's
+  // three: the labels are what to change.
+  if (bank.taken == 0 && bank.tooFewOptionsCount >= 2) {
+    Text labels;  // "A:,B:,C:", as the window writes its labels
+    for (int32_t i = 0; i < bank.tooFewOptionsCount && i < 26; ++i) {
+      if (i > 0) labels += ',';
+      labels += static_cast<char>('A' + i);
+      labels += ':';
+    }
+    report += concatText(texts::convertAllHaveOptions, intToText(bank.tooFewOptionsCount),
+                         texts::convertAllHaveOptionsLabels, labels,
+                         texts::convertAllHaveOptionsEnd, "\r\n");
+  }
   if (!bank.letterOptionLines.empty()) {
     report += reportLine(texts::convertLetterOptions, bank.letterOptionLines);
   }

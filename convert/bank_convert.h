@@ -68,6 +68,9 @@ struct ConvertedBank {
   // question's first line.
   std::vector<int32_t> letterOptionLines;
   DocumentKind document = DocumentKind::Office;  // for BankFormat::Document only
+  // The number of options of every question left out for too few, when they all had the
+  // same; 0 when they differ or there were none.
+  int32_t tooFewOptionsCount = 0;
 };
 
 // Whether a bank in our line format is looked through for options that name others by

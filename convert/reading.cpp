@@ -385,7 +385,13 @@ class LineMaker {
     // Unused option columns, and an "E." with nothing after it, are no options.
     while (!options_.empty() && options_.back().empty()) options_.pop_back();
     if (question.empty()) return skip(SkipReason::EmptyText);
-    if (options_.size() < needed_) return skip(SkipReason::TooFewOptions);
+    if (options_.size() < needed_) {
+      // The same count for every such question, for a hint to set the labels to it.
+      const auto count = static_cast<int32_t>(options_.size());
+      bank_.tooFewOptionsCount = !tooFewSeen_ || bank_.tooFewOptionsCount == count ? count : 0;
+      tooFewSeen_ = true;
+      return skip(SkipReason::TooFewOptions);
+    }
     if (std::any_of(options_.begin(), options_.end(),
                     [](std::string_view o) { return o.empty(); })) {
       return skip(SkipReason::EmptyText);
@@ -460,6 +466,7 @@ class LineMaker {
   size_t end_ = 0;     // where the next line goes in bank_.lines
   bool separatorJoinsSurely_ = false;
   size_t separatorFirsts_ = 0;  // bytes of the separator that equal its first
+  bool tooFewSeen_ = false;     // a question had fewer options than labels
   const std::array<bool, 256>& letterListStarts_ = letterListStarts();
   std::vector<std::string_view> options_, fields_, pieces_;
 };

@@ -559,6 +559,25 @@ TEST(FormatConvertReport, SaysTheFormatTheCountAndTheLines) {
   EXPECT_EQ(formatConvertReport(ConvertedBank()), "");
 }
 
+// A paper of three options a question, under the window's four labels, says which labels
+// take it; one whose questions differ in their options, or that took some, does not.
+TEST(FormatConvertReport, NamesTheLabelsAPaperOfFewerOptionsNeeds) {
+  const Utf8Lines three = {"1. 一", "A. a  B. b  C. c", "2. 二", "A. a  B. b  C. c",
+                           "答案：1-2 AB"};
+  EXPECT_EQ(cp936ToUtf8(formatConvertReport(convertBank(gbkLines(three), Settings()))),
+            "识别为编号试卷,转换0题.\r\n"
+            "选项少于题标数,未转换:2行,第1,3行\r\n"
+            "试卷的题目都只有3个选项,把题标改成A:,B:,C:再导入,就能转换.\r\n");
+  Utf8Lines mixed = three;
+  mixed[3] = "A. a  B. b";
+  const Text report = formatConvertReport(convertBank(gbkLines(mixed), Settings()));
+  EXPECT_EQ(report.find(gbk("把题标改成")), Text::npos) << cp936ToUtf8(report);
+  Settings threeLabels;
+  threeLabels.labels = splitText("A:,B:,C:", ",");
+  const ConvertedBank taken = convertBank(gbkLines(three), threeLabels);
+  EXPECT_EQ(taken.taken, 2);
+}
+
 // The quick look for capitals answers as a byte-by-byte look does, for every byte value
 // (and the bytes that may follow A3) at every place of texts shorter than, as long as and
 // longer than its eight-byte steps.
