@@ -1,6 +1,7 @@
-// Speed of converting a numbered paper of 10,000 questions, printed next to the whole
-// import of that paper as 导入题目 does it (the file read, decoded and converted, and its
-// report) and to the import of the same questions kept in our line format; and of the
+// Speed of converting a numbered paper of 10,000 questions (given its lines, as the
+// file's read cuts them for every import), printed next to the whole import of that
+// paper as 导入题目 does it (the file read, decoded and converted, and its report) and to
+// the import of the same questions kept in our line format; and of the
 // conversion's look at a million-line bank in our line format, which it leaves as it is.
 //
 //   convert_benchmark --benchmark_filter=BM_ConvertPaper
@@ -81,8 +82,10 @@ double fastestMs(Step step) {
 
 void BM_ConvertPaper(benchmark::State& state) {
   const Text paper = makePaper(state.range(0));
+  // The conversion as the import makes it: on the lines the file's read has cut.
+  const std::vector<std::string_view> lines = splitLineViews(paper);
   const Settings settings;
-  for (auto _ : state) benchmark::DoNotOptimize(convertBank(paper, settings));
+  for (auto _ : state) benchmark::DoNotOptimize(convertBank(paper, lines, settings));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(paper.size()));
 
   // The paper's file, and the same questions in a file in our line format.
@@ -98,7 +101,7 @@ void BM_ConvertPaper(benchmark::State& state) {
     benchmark::DoNotOptimize(importReport(read.value(), settings));
   };
   const double convertMs =
-      fastestMs([&] { benchmark::DoNotOptimize(convertBank(paper, settings)); });
+      fastestMs([&] { benchmark::DoNotOptimize(convertBank(paper, lines, settings)); });
   const double importMs = fastestMs([&] { import(paperFile); });
   const double linesImportMs = fastestMs([&] { import(linesFile); });
   std::filesystem::remove_all(folder);

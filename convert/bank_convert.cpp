@@ -131,6 +131,11 @@ ConvertedBank take(BankFormat format, convert::Drafts drafts, ConvertedBank foun
 }  // namespace
 
 ConvertedBank convertBank(std::string_view text, const Settings& settings, LetterOptions letters) {
+  return convertBank(text, {}, settings, letters);
+}
+
+ConvertedBank convertBank(std::string_view text, std::span<const std::string_view> textLines,
+                          const Settings& settings, LetterOptions letters) {
   // A web page's no-break spaces are blanks to every reader but our lines', which stay as
   // they are, whatever they hold.
   auto plainSpaces = [](std::string_view input, std::optional<Text>& plain) {
@@ -154,7 +159,11 @@ ConvertedBank convertBank(std::string_view text, const Settings& settings, Lette
     if (convert::hasSpreadsheetHeaderUnderTitles(read)) {
       return take(BankFormat::Spreadsheet, convert::readSpreadsheet(read), {}, settings);
     }
-    const std::vector<std::string_view> views = splitLineViews(read);
+    // The lines as the file's read cut them, unless spaces were changed or none were cut.
+    const bool cutHere = plain || (textLines.empty() && !read.empty());
+    const std::vector<std::string_view> cut =
+        cutHere ? splitLineViews(read) : std::vector<std::string_view>();
+    const std::span<const std::string_view> views = cutHere ? std::span(cut) : textLines;
     if (holdsAikenAnswer(read) && convert::hasAikenAnswer(views)) {
       convert::Drafts drafts = convert::readAiken(views);
       if (std::any_of(drafts.items.begin(), drafts.items.end(),

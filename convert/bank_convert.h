@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -89,6 +90,11 @@ enum class LetterOptions { Listed, Skipped };
 // gives lines == gbk("1+1=（ ）//2//1\r\n") and format NumberedPaper.
 ConvertedBank convertBank(std::string_view text, const Settings& settings,
                           LetterOptions letters = LetterOptions::Listed);
+// The same for a text whose lines are cut already (TextFile::lines(), splitLineViews'
+// lines of `text`), which are then not cut again; empty lines of a text that is not
+// empty are cut here.
+ConvertedBank convertBank(std::string_view text, std::span<const std::string_view> textLines,
+                          const Settings& settings, LetterOptions letters = LetterOptions::Listed);
 
 // The bank as a text: the converted lines, or `text` itself for our line format.
 std::string_view convertedText(const ConvertedBank& bank, std::string_view text);

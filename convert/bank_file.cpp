@@ -11,7 +11,7 @@ namespace drill {
 
 BankFile bankFromFile(TextFile decoded, const Settings& settings, LetterOptions letters) {
   BankFile file;
-  file.conversion = convertBank(decoded.text(), settings, letters);
+  file.conversion = convertBank(decoded.text(), decoded.lines(), settings, letters);
   if (file.conversion.format == BankFormat::Lines) {
     file.bank = std::move(decoded);
   } else {
