@@ -24,9 +24,13 @@ namespace {
 //     stays as it is. A bank with a few broken lines is still a bank; a paper whose
 //     one line holds "http://" is still a paper. Only the first lines are looked at, so
 //     that a bank of a million lines costs nothing here.
-//  3. A line that starts with "ANSWER:" makes an Aiken file.
-//  4. A numbered question with an option "A" makes a numbered paper.
-//  5. A text from which none of them takes anything is our line format, unchanged: the
+//  3. A text that starts as a Word or Excel file, a PDF, rich text or a picture does
+//     (documentKind) is a document: nothing is read from it.
+//  4. A line that starts with "ANSWER:" makes an Aiken file.
+//  5. A numbered question with an option "A" makes a numbered paper.
+//  6. Questions without numbers, each closed by an answer line ("答案：B", "Answer: B"),
+//     are read as the Aiken form.
+//  7. A text from which none of them takes anything is our line format, unchanged: the
 //     import report then says what is wrong with its lines.
 constexpr size_t kSampledLines = 1000;
 
@@ -164,17 +168,28 @@ ConvertedBank convertBank(std::string_view text, std::span<const std::string_vie
     const std::vector<std::string_view> cut =
         cutHere ? splitLineViews(read) : std::vector<std::string_view>();
     const std::span<const std::string_view> views = cutHere ? std::span(cut) : textLines;
-    if (holdsAikenAnswer(read) && convert::hasAikenAnswer(views)) {
-      convert::Drafts drafts = convert::readAiken(views);
-      if (std::any_of(drafts.items.begin(), drafts.items.end(),
-                      [](const convert::Draft& d) { return d.optionCount > 0; })) {
-        return take(BankFormat::Aiken, std::move(drafts), {}, settings);
+    auto readAiken = [&](convert::AnswerLines answers) -> std::optional<ConvertedBank> {
+      if (!convert::hasAikenAnswer(views, answers)) return std::nullopt;
+      convert::Drafts drafts = convert::readAiken(views, answers);
+      if (std::none_of(drafts.items.begin(), drafts.items.end(),
+                       [](const convert::Draft& d) { return d.optionCount > 0; })) {
+        return std::nullopt;
+      }
+      return take(BankFormat::Aiken, std::move(drafts), {}, settings);
+    };
+    if (holdsAikenAnswer(read)) {
+      if (std::optional<ConvertedBank> aiken = readAiken(convert::AnswerLines::Aiken)) {
+        return std::move(*aiken);
       }
     }
     ConvertedBank found;
     convert::Drafts drafts = convert::readNumberedPaper(views, found);
     if (!drafts.items.empty()) {
       return take(BankFormat::NumberedPaper, std::move(drafts), found, settings);
+    }
+    // Questions typed without numbers: the Aiken form with "答案：B" or "Answer: B".
+    if (std::optional<ConvertedBank> typed = readAiken(convert::AnswerLines::AikenOrPaper)) {
+      return std::move(*typed);
     }
   }
   if (letters == LetterOptions::Listed) {

@@ -187,7 +187,9 @@ std::pair<int32_t, size_t> romanNumeralAt(std::string_view line) {
 }
 
 [[gnu::noinline]] std::optional<SectionMark> readSectionMark(std::string_view line) {
-  auto [value, pos] = romanNumeralAt(line);
+  const std::pair<int32_t, size_t> roman = romanNumeralAt(line);
+  int32_t value = roman.first;
+  size_t pos = roman.second;
   if (pos == 0) {
     const std::span<const Text> numerals = wordLists().sectionNumerals.items();
     int32_t units = 0;
@@ -212,29 +214,6 @@ std::pair<int32_t, size_t> romanNumeralAt(std::string_view line) {
   const Glyph mark = glyphAt(line, pos);
   if (mark.ascii != '.' && !isEnumerationComma(line, pos)) return std::nullopt;
   return SectionMark{value, skipBlanks(line, pos + mark.size)};
-}
-
-// A word of `words` at the start of the line, alone or in "【】", followed by a blank, ":"
-// or (outside brackets) an ASCII character or nothing: the position after it and its
-// colon, or nullopt. "答案是" starts no answer line.
-std::optional<size_t> labelAt(std::string_view line, const TextList& words, bool needsColon) {
-  size_t pos = 0;
-  const bool bracketed = line.starts_with(texts::convertOpenBracket);
-  if (bracketed) pos += texts::convertOpenBracket.size();
-  const size_t word = wordAt(line, pos, words);
-  if (word == 0) return std::nullopt;
-  pos += word;
-  if (bracketed) {
-    if (!line.substr(pos).starts_with(texts::convertCloseBracket)) return std::nullopt;
-    pos += texts::convertCloseBracket.size();
-  }
-  pos = skipBlanks(line, pos);
-  if (pos < line.size() && glyphAt(line, pos).ascii == ':') {
-    return skipBlanks(line, pos + glyphAt(line, pos).size);
-  }
-  if (needsColon && !bracketed) return std::nullopt;
-  if (pos < line.size() && glyphAt(line, pos).ascii == 0 && !bracketed) return std::nullopt;
-  return pos;
 }
 
 // Whether a line starts with a word in "【】".

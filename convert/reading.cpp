@@ -198,6 +198,26 @@ const WordLists& wordLists() {
   return lists;
 }
 
+std::optional<size_t> labelAt(std::string_view line, const TextList& words, bool needsColon) {
+  size_t pos = 0;
+  const bool bracketed = line.starts_with(texts::convertOpenBracket);
+  if (bracketed) pos += texts::convertOpenBracket.size();
+  const size_t word = wordAt(line, pos, words);
+  if (word == 0) return std::nullopt;
+  pos += word;
+  if (bracketed) {
+    if (!line.substr(pos).starts_with(texts::convertCloseBracket)) return std::nullopt;
+    pos += texts::convertCloseBracket.size();
+  }
+  pos = skipBlanks(line, pos);
+  if (pos < line.size() && glyphAt(line, pos).ascii == ':') {
+    return skipBlanks(line, pos + glyphAt(line, pos).size);
+  }
+  if (needsColon && !bracketed) return std::nullopt;
+  if (pos < line.size() && glyphAt(line, pos).ascii == 0 && !bracketed) return std::nullopt;
+  return pos;
+}
+
 std::optional<Answer> readAnswerValue(std::string_view value) {
   const std::string_view v = trimmed(value);
   if (v.empty()) return std::nullopt;

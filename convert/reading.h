@@ -97,6 +97,13 @@ struct WordLists {
 };
 const WordLists& wordLists();
 
+// A word of `words` at the start of the line, alone or in "【】", followed by a blank, ":"
+// or (outside brackets) an ASCII character or nothing: the position after it and its
+// colon, or nullopt; with `needsColon`, a word outside brackets needs its colon. "答案是"
+// starts no answer line. Example: labelAt("答案：B", answers, true) == 6 (in code page
+// 936, after the colon).
+std::optional<size_t> labelAt(std::string_view line, const TextList& words, bool needsColon);
+
 // An answer as a paper, a sheet or an Aiken file gives it.
 struct Answer {
   enum class Kind { Letter, Letters, Text } kind = Kind::Letter;
@@ -229,9 +236,13 @@ std::optional<OptionMarker> findOptionMarker(std::string_view text, int32_t lett
 // outlive them), and records what it found by line (numbers missing, blocks that do not
 // fit) into `bank`. No drafts when the format is not there.
 Drafts readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank& bank);
-// Whether a line starts with Aiken's "ANSWER:".
-bool hasAikenAnswer(std::span<const std::string_view> lines);
-Drafts readAiken(std::span<const std::string_view> lines);
+// The lines that close a question of the Aiken form (a question line, its options, an
+// answer line): Moodle's "ANSWER: B" only, or also "Answer: B" in any case and a paper's
+// answer labels ("答案：B", "【答案】B"), as questions typed without numbers have them.
+enum class AnswerLines { Aiken, AikenOrPaper };
+// Whether a line starts with such an answer.
+bool hasAikenAnswer(std::span<const std::string_view> lines, AnswerLines answers);
+Drafts readAiken(std::span<const std::string_view> lines, AnswerLines answers);
 // `text` is the whole text, since a quoted cell may hold line breaks.
 Drafts readSpreadsheet(std::string_view text);
 

@@ -367,6 +367,14 @@ TEST(ConvertBank, ReadsAiken) {
        {"3+4=", "A) 6", "B) 7", "C) 8", "D) 9", "ANSWER: B", "2*3=", "A) 5", "B) 6", "C) 7", "D) 8",
         "ANSWER:C"},
        {"3+4=//7//6//8//9", "2*3=//7//5//6//8"}},
+      {"questions typed without numbers, with 答案： and an explanation",
+       {"中国的首都是", "A. 上海", "B. 北京", "C. 广州", "D. 深圳", "答案：B", "解析：首都是北京。",
+        "", "3+4=", "A、6", "B、7", "C、8", "D、9", "【答案】B"},
+       {"中国的首都是//北京//上海//广州//深圳", "3+4=//7//6//8//9"}},
+      {"Answer: in any case",
+       {"3+4=", "A. 6", "B. 7", "C. 8", "D. 9", "Answer: B", "2*3=", "A. 5", "B. 6", "C. 7", "D. 8",
+        "answer: c"},
+       {"3+4=//7//6//8//9", "2*3=//7//5//6//8"}},
   };
   expectConverted(cases, BankFormat::Aiken);
 }
