@@ -202,10 +202,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const BankFile converted = bankFromFile(TextFile::fromBytes(Bytes(bytes)), Settings());
   if (converted.conversion.format == BankFormat::Lines) FUZZ_CHECK(linesOf(state.bank) == lines);
   FUZZ_CHECK(linesOf(state.bank) == linesOf(converted.bank));
+  FUZZ_CHECK(platform.dialogCalls.size() == 1);
+  // A text that starts as a Word file, a PDF or a picture does is refused with a message.
+  if (converted.conversion.format == BankFormat::Document) {
+    FUZZ_CHECK(state.bank.empty() && platform.messages.size() == 1);
+    FUZZ_CHECK(platform.texts[Control::提示编辑框] == texts::defaultStatus);
+    return 0;
+  }
   FUZZ_CHECK(platform.texts[Control::提示编辑框] == texts::fileRead);
   FUZZ_CHECK(platform.texts[Control::抽提数编辑框] ==
              intToText(static_cast<int32_t>(state.bank.lines().size())));
-  FUZZ_CHECK(platform.dialogCalls.size() == 1 && platform.messages.empty());
+  FUZZ_CHECK(platform.messages.empty());
   FUZZ_CHECK(platform.texts[Control::样本编辑框] == importReport(converted, Settings()).text);
 
   // The report lists every line at most once per kind, in order, inside the bank.
