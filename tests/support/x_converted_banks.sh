@@ -1,7 +1,8 @@
 # The whole-program tests of banks kept as teachers keep them (tests/e2e/converted_banks.sh
 # for the Qt window, tests/win/converted_banks_wine.sh under Wine): a table of files, each
 # a numbered paper (answer lines, answers in the question's bracket, an answer block, a
-# question site's 故选 with an answer table), an Excel CSV (under a title row), Excel's
+# question site's 故选 with an answer table, an English-style paper copied from a
+# browser), an Excel CSV (under a title row), Excel's
 # "Unicode 文本" or an Aiken file, with the same questions typed as lines; and the run
 # over it. Source it after x_program.sh, with pick_file PATH defined (answers the
 # open-file dialog), artifacts set and optionally artifact_prefix (put in front of the
@@ -95,6 +96,22 @@ A．固体 B．液体 C．气体 D．等离子体
 参考答案
 题号	3	4
 答案	D	A'
+# An English-style paper copied from a browser: Roman parts numbered from 1 each, the
+# pupil's bracket in front of the number (holding the answer in part Ⅱ), options parted
+# by "；" and by no-break spaces, a block naming part Ⅰ only.
+nb=$'\xc2\xa0'
+add_case paper-web.txt utf8 '识别为编号试卷,转换4题.' "$lines" "Ⅰ. 选择题
+(  ) 1. 中国的首都是
+A. 上海；B. 北京；C. 广州；D. 深圳
+(  ) 2. 3+4=
+A.${nb}6${nb}${nb}B.${nb}7${nb}${nb}C.${nb}8${nb}${nb}D.${nb}9
+Ⅱ. 判断与选择
+（ D ）1. 下列说法正确的是
+A. 太阳从东方升起 B. 水往低处流 C. 冰是固体 D. 以上都对
+（ A ）2. 冰是
+A. 固体 B. 液体 C. 气体 D. 等离子体
+参考答案
+Ⅰ. 1-2 BB"
 add_case excel.csv utf8bom '识别为表格,转换4题.' "$lines" '三年级常识题库,,,,,
 题目,选项A,选项B,选项C,选项D,答案
 "中国的首都是",上海,北京,广州,深圳,B
