@@ -69,8 +69,8 @@ struct ConvertedBank {
   // question's first line.
   std::vector<int32_t> letterOptionLines;
   DocumentKind document = DocumentKind::Office;  // for BankFormat::Document only
-  // The number of options of every question left out for too few, when they all had the
-  // same; 0 when they differ or there were none.
+  // The number of options of every question of two or more left out for too few, when
+  // they all had the same; 0 when they differ or there were none.
   int32_t tooFewOptionsCount = 0;
 };
 

@@ -454,7 +454,8 @@ void takeBracketAnswer(Draft& draft, Drafts& drafts) {
 }
 
 // Gives the drafts since `pending` the answers of the block by number; a block that does
-// not fit them (an entry for no question, a question without an entry) is reported.
+// not fit them (an entry for no question, a question with options without an entry) is
+// reported.
 //
 // A question takes the first entry not yet taken with its part and number, else one with
 // its number and no part named. Parts that number their questions from 1 again are told
@@ -495,7 +496,8 @@ void applyBlock(const AnswerBlock& block, std::span<Draft> pending, ConvertedBan
     const std::optional<size_t> entry = entryFor(draft);
     if (draft.answer) continue;
     if (!entry) {
-      mismatch = true;
+      // A question without options (a true-or-false or a sum) has no letter to miss.
+      mismatch = mismatch || draft.optionCount > 0;
     } else if (!draft.skip) {
       draft.answer = block.entries[*entry].answer;
     }

@@ -406,10 +406,13 @@ class LineMaker {
     while (!options_.empty() && options_.back().empty()) options_.pop_back();
     if (question.empty()) return skip(SkipReason::EmptyText);
     if (options_.size() < needed_) {
-      // The same count for every such question, for a hint to set the labels to it.
+      // The same count for every such question with a choice (a true-or-false question
+      // of none counts not), for a hint to set the labels to it.
       const auto count = static_cast<int32_t>(options_.size());
-      bank_.tooFewOptionsCount = !tooFewSeen_ || bank_.tooFewOptionsCount == count ? count : 0;
-      tooFewSeen_ = true;
+      if (count >= 2) {
+        bank_.tooFewOptionsCount = !tooFewSeen_ || bank_.tooFewOptionsCount == count ? count : 0;
+        tooFewSeen_ = true;
+      }
       return skip(SkipReason::TooFewOptions);
     }
     if (std::any_of(options_.begin(), options_.end(),

@@ -442,6 +442,11 @@ TEST(ConvertBank, ListsWhatItCouldNotTake) {
        {"1. 一", "A.a B.b C.c D.d", "2. 二", "A.a B.b C.c D.d", "题号 1 2", "答案 A"},
        {{3, R::NoAnswer}, {5, R::AnswerBlockMismatch}},
        1},
+      {"a true-or-false part whose block entries are no letters: its questions only",
+       {"一、选择", "1. 一", "A.a B.b C.c D.d", "二、判断", "1. 冰是固体。（ ）", "参考答案",
+        "一、1．A", "二、1．√"},
+       {{5, R::TooFewOptions}},
+       1},
       {"an answer block for more questions than there are",
        {"1. 一", "A.a B.b C.c D.d", "参考答案", "1.A 2.B"},
        {{3, R::AnswerBlockMismatch}},
@@ -570,11 +575,12 @@ TEST(FormatConvertReport, SaysTheFormatTheCountAndTheLines) {
 // A paper of three options a question, under the window's four labels, says which labels
 // take it; one whose questions differ in their options, or that took some, does not.
 TEST(FormatConvertReport, NamesTheLabelsAPaperOfFewerOptionsNeeds) {
-  const Utf8Lines three = {"1. 一", "A. a  B. b  C. c", "2. 二", "A. a  B. b  C. c",
-                           "答案：1-2 AB"};
+  const Utf8Lines three = {
+      "1. 一",        "A. a  B. b  C. c", "2. 二", "A. a  B. b  C. c", "3. 冰是固体。（ ）",
+      "答案：1-3 ABA"};
   EXPECT_EQ(cp936ToUtf8(formatConvertReport(convertBank(gbkLines(three), Settings()))),
             "识别为编号试卷,转换0题.\r\n"
-            "选项少于题标数,未转换:2行,第1,3行\r\n"
+            "选项少于题标数,未转换:3行,第1,3,5行\r\n"
             "试卷的题目都只有3个选项,把题标改成A:,B:,C:再导入,就能转换.\r\n");
   Utf8Lines mixed = three;
   mixed[3] = "A. a  B. b";
@@ -583,7 +589,7 @@ TEST(FormatConvertReport, NamesTheLabelsAPaperOfFewerOptionsNeeds) {
   Settings threeLabels;
   threeLabels.labels = splitText("A:,B:,C:", ",");
   const ConvertedBank taken = convertBank(gbkLines(three), threeLabels);
-  EXPECT_EQ(taken.taken, 2);
+  EXPECT_EQ(taken.taken, 2);  // the true-or-false question has no options either way
 }
 
 // The quick look for capitals answers as a byte-by-byte look does, for every byte value
