@@ -302,9 +302,16 @@ void readBlockLine(std::string_view line, AnswerBlock& block) {
     const size_t digits = readNumber(line, pos, first);
     if (digits == 0 || digits > kNumberDigits) return;
     pos = skipBlanks(line, pos);
-    const bool range = pos < line.size() && isRangeMark(line, pos);
+    bool range = false;
+    if (pos < line.size() && isRangeMark(line, pos)) {
+      // "1-5", "1——5"; in "1-B" the dash is the number's mark.
+      size_t after = pos;
+      while (after < line.size() && isRangeMark(line, after)) after += glyphAt(line, after).size;
+      after = skipBlanks(line, after);
+      range = after >= line.size() || !isLetter(glyphAt(line, after).ascii);
+      pos = after;
+    }
     if (range) {
-      pos = skipBlanks(line, pos + glyphAt(line, pos).size);
       const size_t lastDigits = readNumber(line, pos, last);
       if (lastDigits == 0 || lastDigits > kNumberDigits || last < first) {
         block.mismatch = true;
@@ -346,7 +353,15 @@ void readBlockLine(std::string_view line, AnswerBlock& block) {
       }
       continue;
     }
+    // "1.(B)": the letters in brackets, as the question's own bracket holds them.
+    const bool inBrackets = pos < line.size() && glyphAt(line, pos).ascii == '(';
+    if (inBrackets) pos = skipBlanks(line, pos + glyphAt(line, pos).size);
     const std::optional<Answer> answer = readLetters(line, pos);
+    if (inBrackets) {
+      pos = skipBlanks(line, pos);
+      if (!answer || pos >= line.size() || glyphAt(line, pos).ascii != ')') return;
+      pos += glyphAt(line, pos).size;
+    }
     if (!answer) return;
     block.entries.push_back({first, block.section, *answer});
   }

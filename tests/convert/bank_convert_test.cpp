@@ -168,6 +168,8 @@ TEST(ConvertBank, ReadsAnswerBlocks) {
       {"letters right after numbers", with({"答案", "1B 2C 3A 4D 5B"}), expected},
       {"two ranges on one line, lower case", with({"参考答案", "1-3 bca 4-5 DB"}), expected},
       {"a range of 题", with({"答案：1-5题 BCADB"}), expected},
+      {"letters in brackets, a dash as the number's mark, a doubled long dash",
+       with({"参考答案", "1.(B) 2．（ C ）", "3-A 4-D", "5——5 B"}), expected},
       {"numbers in brackets, entries apart by 、",
        with({"参考答案：（1）B、（2）C、(3)A、（4）D、（5）B"}), expected},
       {"parts' numerals the paper has no headings for",
