@@ -105,6 +105,7 @@ struct NumberMark {
 }
 
 std::optional<NumberMark> frontBracketNumberAt(std::string_view line);
+std::optional<NumberMark> taggedNumberAt(std::string_view line);
 
 // "1." "1、" "1．" "1)" "(1)" "（1）" and "第1题" at the start of a line, and those after
 // an English paper's bracket for the answer ("(   ) 1." "（ B ）1．") when `front` allows.
@@ -113,15 +114,23 @@ std::optional<NumberMark> questionNumberAt(std::string_view line, bool front = t
   // most lines that are none are told by their first byte.
   if (line.empty()) return std::nullopt;
   if (!(isDigit(line[0]) || line[0] == '(' || line[0] == '\xA3')) {
-    return line[0] == texts::convertQuestionOrdinal[0] ? ordinalNumberAt(line) : std::nullopt;
+    if (line[0] == texts::convertQuestionOrdinal[0]) return ordinalNumberAt(line);
+    // "【单选题】1. …", "[单选题] 1. …"
+    const bool tagged = line[0] == '[' || line[0] == texts::convertOpenBracket[0];
+    return tagged && front ? taggedNumberAt(line) : std::nullopt;
   }
   size_t pos = 0;
   const bool bracketed = glyphAt(line, 0).ascii == '(';
   if (bracketed) pos += glyphAt(line, 0).size;
   int64_t number = 0;
   const size_t digits = readNumber(line, pos, number);
-  if (digits == 0 && bracketed && front) return frontBracketNumberAt(line);
-  if (digits == 0 || digits > kNumberDigits || pos >= line.size()) return std::nullopt;
+  if (digits == 0 && bracketed && front) {
+    if (std::optional<NumberMark> tagged = taggedNumberAt(line)) return tagged;
+    return frontBracketNumberAt(line);
+  }
+  if (digits == 0 || digits > kNumberDigits) return std::nullopt;
+  pos = skipBlanks(line, pos);  // "1 . …" as some papers space it
+  if (pos >= line.size()) return std::nullopt;
   const Glyph mark = glyphAt(line, pos);
   const size_t after = pos + mark.size;
   if (bracketed) {
@@ -153,6 +162,41 @@ std::optional<NumberMark> questionNumberAt(std::string_view line, bool front = t
   if (!mark) return std::nullopt;
   mark->textStart += pos;
   mark->letter = letter;
+  return mark;
+}
+
+// The length of a tag of the question's type at the start of `text` ("【单选题】",
+// "（单选）", "[多选题]") with the blanks after it, or 0.
+size_t typeTagLength(std::string_view text) {
+  if (text.empty()) return 0;
+  std::string_view close;
+  size_t pos = 0;
+  if (text.starts_with(texts::convertOpenBracket)) {
+    close = texts::convertCloseBracket;
+    pos = texts::convertOpenBracket.size();
+  } else {
+    const Glyph open = glyphAt(text, 0);
+    if (open.ascii != '(' && open.ascii != '[') return 0;
+    close = open.ascii == '(' ? ")" : "]";
+    pos = open.size;
+  }
+  pos = skipBlanks(text, pos);
+  const size_t word = wordAt(text, pos, wordLists().questionTypes);
+  if (word == 0) return 0;
+  pos = skipBlanks(text, pos + word);
+  if (pos >= text.size()) return 0;
+  const bool closes = close.size() == 1 ? glyphAt(text, pos).ascii == close[0]
+                                        : text.substr(pos).starts_with(close);
+  if (!closes) return 0;
+  return skipBlanks(text, pos + (close.size() == 1 ? glyphAt(text, pos).size : close.size()));
+}
+
+// A question number after a tag of the question's type: "【单选题】1. …".
+[[gnu::noinline]] std::optional<NumberMark> taggedNumberAt(std::string_view line) {
+  const size_t tag = typeTagLength(line);
+  if (tag == 0) return std::nullopt;
+  std::optional<NumberMark> mark = questionNumberAt(line.substr(tag), false);
+  if (mark) mark->textStart += tag;
   return mark;
 }
 
@@ -244,6 +288,19 @@ std::string_view withoutScore(std::string_view text) {
   // "(" or "（" (A3 A8) first: most questions start with neither.
   if (text.empty() || (text[0] != '(' && text[0] != '\xA3')) return text;
   return glyphAt(text, 0).ascii == '(' ? withoutScoreAfterBracket(text) : text;
+}
+
+// A question's text without what a quiz puts in front of it: its score and a tag of its
+// type, in either order ("【单选题】（2分）…", "（2分）[单选]…").
+std::string_view questionText(std::string_view text) {
+  text = withoutScore(text);
+  // A tag starts with "【" (A1 BE), "[", "(" or "（" (A3 A8): most questions with none.
+  if (text.empty() ||
+      (text[0] != '\xA1' && text[0] != '[' && text[0] != '(' && text[0] != '\xA3')) {
+    return text;
+  }
+  const size_t tag = typeTagLength(text);
+  return tag == 0 ? text : withoutScore(text.substr(tag));
 }
 
 bool isRangeMark(std::string_view text, size_t pos) {
@@ -697,7 +754,7 @@ Drafts readNumberedPaper(std::span<const std::string_view> lines, ConvertedBank&
         seen.insert(mark->number);
         lastNumber = mark->number;
       }
-      const std::string_view text = withoutScore(line.substr(mark->textStart));
+      const std::string_view text = questionText(line.substr(mark->textStart));
       const std::optional<OptionMarker> options = findOptionMarker(text, 0);
       if (options) {
         draft.question = trimmed(text.substr(0, options->at));

@@ -187,13 +187,14 @@ bool mayHoldCapital(std::string_view text) {
 const WordLists& wordLists() {
   static const WordLists lists = [] {
     auto split = [](std::string_view list) { return splitText(list, ","); };
-    return WordLists{split(texts::convertAnswerWords),        split(texts::convertExplanationWords),
-                     split(texts::convertSectionNumerals),    split(texts::convertRomanNumerals),
-                     split(texts::convertLatinRomanNumerals), split(texts::convertQuestionColumns),
-                     split(texts::convertAnswerColumns),      split(texts::convertLetterHeads),
-                     split(texts::convertLetterJoiners),      split(texts::convertLetterTails),
-                     split(texts::convertNumberRowWords),     split(texts::convertChosenWords),
-                     split(texts::convertGivenAnswerWords)};
+    return WordLists{
+        split(texts::convertAnswerWords),        split(texts::convertExplanationWords),
+        split(texts::convertSectionNumerals),    split(texts::convertRomanNumerals),
+        split(texts::convertLatinRomanNumerals), split(texts::convertQuestionColumns),
+        split(texts::convertAnswerColumns),      split(texts::convertLetterHeads),
+        split(texts::convertLetterJoiners),      split(texts::convertLetterTails),
+        split(texts::convertNumberRowWords),     split(texts::convertChosenWords),
+        split(texts::convertGivenAnswerWords),   split(texts::convertQuestionTypeWords)};
   }();
   return lists;
 }

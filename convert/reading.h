@@ -94,6 +94,7 @@ struct WordLists {
   TextList numberRows;                               // an answer table's first column
   TextList chosen;                                   // "故选"
   TextList givenAnswers;                             // "您的答案"
+  TextList questionTypes;                            // "单选题", tagged "【单选题】"
 };
 const WordLists& wordLists();
 
