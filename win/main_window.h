@@ -44,6 +44,8 @@ class MainWindow {
   MainWindow& operator=(const MainWindow&) = delete;
 
   HWND handle() const { return window_; }
+  // The Chinese font of the controls, for boxes that should read as the window does.
+  HFONT font() const { return font_; }
   // The control with this form name (UTF-8, e.g. "生成数编辑框"); nullptr when none.
   HWND control(std::string_view formName) const;
   // The edit box the handlers address by `control`.

@@ -4,7 +4,9 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 #include "core/texts.h"
 #include "win/wide_text.h"
@@ -21,11 +23,104 @@ std::wstring windowText(HWND control) {
   return text;
 }
 
+// The message box being shown on this thread takes the window's Chinese font: Wine's
+// message font has no Chinese characters and draws them as boxes. messageBox sets the
+// font around MessageBoxW; a hook sees the box created and puts boxWithFont in front of
+// its window procedure, which gives the box the font once the box has laid itself out
+// (WM_INITDIALOG), and steps aside when the box goes.
+thread_local HFONT boxFont = nullptr;
+thread_local WNDPROC boxProcedure = nullptr;
+
+std::wstring className(HWND window) {
+  wchar_t name[32] = {};
+  const int length = GetClassNameW(window, name, 32);
+  return std::wstring(name, static_cast<size_t>(length > 0 ? length : 0));
+}
+
+RECT rectIn(HWND window, HWND parent) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+LRESULT CALLBACK boxWithFont(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  const WNDPROC own = boxProcedure;
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+    boxProcedure = nullptr;
+  }
+  const LRESULT result = CallWindowProcW(own, box, message, wParam, lParam);
+  if (message == WM_INITDIALOG && boxFont != nullptr) {
+    fitBoxToFont(box, boxFont);
+    boxFont = nullptr;
+  }
+  return result;
+}
+
+LRESULT CALLBACK watchForBox(int code, WPARAM wParam, LPARAM lParam) {
+  HWND window = reinterpret_cast<HWND>(wParam);
+  if (code == HCBT_CREATEWND && boxFont != nullptr && boxProcedure == nullptr &&
+      className(window) == L"#32770") {
+    boxProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(boxWithFont)));
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 // Room for many picked names: the dialog fails rather than truncate.
 constexpr size_t kSeveralNamesBuffer = 1 << 16;
 constexpr size_t kOneNameBuffer = 1 << 15;
 
 }  // namespace
+
+void fitBoxToFont(HWND box, HFONT font) {
+  std::vector<HWND> controls;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM list) {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&controls));
+  HWND message = nullptr;
+  size_t longest = 0;
+  for (HWND control : controls) {
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    // The message is the static control with the longest text (the icon's has none).
+    const size_t length = static_cast<size_t>(std::max(GetWindowTextLengthW(control), 0));
+    if (_wcsicmp(className(control).c_str(), L"Static") == 0 && length > longest) {
+      message = control;
+      longest = length;
+    }
+  }
+  if (message == nullptr) return;
+  const RECT place = rectIn(message, box);
+  const std::wstring text = windowText(message);
+  RECT needed{0, 0, place.right - place.left, 0};
+  HDC dc = GetDC(message);
+  HGDIOBJ previous = SelectObject(dc, font);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
+            DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+  SelectObject(dc, previous);
+  ReleaseDC(message, dc);
+  const int widen = std::max<int>(0, needed.right - (place.right - place.left));
+  const int grow = std::max<int>(0, needed.bottom - (place.bottom - place.top));
+  if (widen == 0 && grow == 0) return;
+  SetWindowPos(message, nullptr, 0, 0, place.right - place.left + widen,
+               place.bottom - place.top + grow, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  for (HWND control : controls) {
+    if (_wcsicmp(className(control).c_str(), L"Button") != 0) continue;
+    const RECT button = rectIn(control, box);
+    SetWindowPos(control, nullptr, button.left + widen / 2, button.top + grow, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  RECT outer{};
+  GetWindowRect(box, &outer);
+  SetWindowPos(box, nullptr, outer.left - widen / 2, outer.top - grow / 2,
+               outer.right - outer.left + widen, outer.bottom - outer.top + grow,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 std::wstring dialogFilter(std::span<const FileFilter> filters) {
   std::wstring list;
@@ -178,8 +273,13 @@ MessageAnswer WinPlatform::messageBox(std::string_view message, std::string_view
   // Task-modal boxes without an owner disable every window of the program; a system-modal
   // box disables its owner and stays above every other window.
   HWND owner = modality == Modality::System ? window_.handle() : nullptr;
-  return messageAnswer(
-      MessageBoxW(owner, text.c_str(), caption.c_str(), messageBoxStyle(buttons, icon, modality)));
+  boxFont = window_.font();
+  HHOOK hook = SetWindowsHookExW(WH_CBT, watchForBox, nullptr, GetCurrentThreadId());
+  const int result =
+      MessageBoxW(owner, text.c_str(), caption.c_str(), messageBoxStyle(buttons, icon, modality));
+  if (hook != nullptr) UnhookWindowsHookEx(hook);
+  boxFont = nullptr;
+  return messageAnswer(result);
 }
 
 bool WinPlatform::setClipboardText(std::string_view text) {

@@ -28,6 +28,11 @@ UINT messageBoxStyle(MessageButtons buttons, MessageIcon icon, Modality modality
 // The answer for MessageBoxW's result; NotShown for 0 (the box could not be shown).
 MessageAnswer messageAnswer(int result);
 
+// Gives every control of a message box `font`, then grows the message's text control
+// (the static control with the longest text) to what its text needs in that font, the
+// box with it, and moves the buttons down and along by as much.
+void fitBoxToFont(HWND box, HFONT font);
+
 // The output box keeps line breaks as CR LF; a lone LF would show as a box.
 std::wstring withCrLf(std::wstring_view text);
 

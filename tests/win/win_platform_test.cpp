@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/codepage.h"
+#include "core/text.h"
 #include "core/texts.h"
 #include "win/wide_text.h"
 
@@ -50,6 +51,48 @@ TEST_F(WinPlatformTest, AppendAddsAtTheEndOnly) {
   platform_.setControlText(Control::提示编辑框, inner("已批阅"));
   platform_.appendToEditBox(Control::提示编辑框, "2");
   EXPECT_EQ(platform_.getControlText(Control::提示编辑框), inner("已批阅2"));
+}
+
+// A message box reads as the window does: the text in the window's Chinese font (Wine's
+// own message font draws Chinese as boxes), with room for all of it, the button below
+// it. Checked on a box made here: under the tests' display-less Wine a real message box
+// is answered before it can be looked at.
+TEST_F(WinPlatformTest, AMessageBoxTakesTheWindowsFontAndRoomForItsText) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  HWND box = CreateWindowExW(0, L"#32770", L"box", WS_POPUP | WS_CAPTION, 0, 0, 160, 90, nullptr,
+                             nullptr, instance, nullptr);
+  ASSERT_NE(box, nullptr);
+  const std::wstring message =
+      innerToWide(concatText(texts::cannotReadBank, "\r\nZ:\\work\\paper.docx\r\n", texts::reason,
+                             texts::convertFoundOffice));
+  HWND text = CreateWindowExW(0, L"Static", message.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, 10,
+                              10, 140, 16, box, reinterpret_cast<HMENU>(0xFFFF), instance, nullptr);
+  HWND button = CreateWindowExW(0, L"Button", L"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 55, 34,
+                                50, 20, box, reinterpret_cast<HMENU>(IDOK), instance, nullptr);
+  RECT before{};
+  GetWindowRect(box, &before);
+
+  fitBoxToFont(box, window_.font());
+
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)), window_.font());
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)), window_.font());
+  RECT room{};
+  GetClientRect(text, &room);
+  RECT needed{0, 0, room.right, 0};
+  HDC dc = GetDC(text);
+  HGDIOBJ previous = SelectObject(dc, window_.font());
+  DrawTextW(dc, message.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  SelectObject(dc, previous);
+  ReleaseDC(text, dc);
+  EXPECT_LE(needed.bottom, room.bottom);
+  EXPECT_LE(needed.right, room.right);
+  RECT textPlace{}, buttonPlace{}, after{};
+  GetWindowRect(text, &textPlace);
+  GetWindowRect(button, &buttonPlace);
+  GetWindowRect(box, &after);
+  EXPECT_GE(buttonPlace.top, textPlace.bottom);
+  EXPECT_GT(after.bottom - after.top, before.bottom - before.top);
+  DestroyWindow(box);
 }
 
 TEST(DialogFilterTest, DescriptionsAndPatternsEndedByNul) {
