@@ -23,11 +23,50 @@ std::wstring windowText(HWND control) {
   return text;
 }
 
-// The message box being shown on this thread takes the window's Chinese font: Wine's
-// message font has no Chinese characters and draws them as boxes. messageBox sets the
-// font around MessageBoxW; a hook sees the box created and puts boxWithFont in front of
-// its window procedure, which gives the box the font once the box has laid itself out
-// (WM_INITDIALOG), and steps aside when the box goes.
+// Whether the program runs under Wine, whose dialog and message fonts have no Chinese
+// characters and, unlike Windows, link no other font to them: every Chinese text of a
+// message box or an open-file dialog shows as boxes there.
+bool underWine() {
+  static const bool wine = [] {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+  }();
+  return wine;
+}
+
+// Gives `window` and everything in it `font`.
+void setFontWithin(HWND window, HFONT font) {
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM handle) {
+        SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(handle), TRUE);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(font));
+}
+
+// Under Wine the open-file dialog takes the window's Chinese font, for the prompt, the
+// type list and the files' names. The file list is made anew for each folder, so the
+// font is given again each time. The font travels in lCustData.
+UINT_PTR CALLBACK fileDialogHook(HWND child, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    const auto* options = reinterpret_cast<const OPENFILENAMEW*>(lParam);
+    SetWindowLongPtrW(child, DWLP_USER, options->lCustData);
+  } else if (message == WM_NOTIFY) {
+    const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
+    if (code == CDN_INITDONE || code == CDN_FOLDERCHANGE) {
+      setFontWithin(GetParent(child), reinterpret_cast<HFONT>(GetWindowLongPtrW(child, DWLP_USER)));
+    }
+  }
+  return 0;
+}
+
+// The message box being shown on this thread takes the window's Chinese font under Wine
+// (see underWine). messageBox sets the font around MessageBoxW; a hook sees the box
+// created and puts boxWithFont in front of its window procedure, which gives the box
+// the font once the box has laid itself out (WM_INITDIALOG), and steps aside when the
+// box goes.
 thread_local HFONT boxFont = nullptr;
 thread_local WNDPROC boxProcedure = nullptr;
 
@@ -248,6 +287,12 @@ std::vector<FileName> WinPlatform::runOpenDialog(std::string_view initialName,
   // OFN_NOCHANGEDIR: picking a file never moves the process's current directory.
   dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
                  OFN_NOCHANGEDIR | (several ? OFN_ALLOWMULTISELECT : 0);
+  // On Windows a hook would bring back the old dialog; only Wine needs one.
+  if (underWine()) {
+    dialog.Flags |= OFN_ENABLEHOOK | OFN_ENABLESIZING;
+    dialog.lpfnHook = fileDialogHook;
+    dialog.lCustData = reinterpret_cast<LPARAM>(window_.font());
+  }
   if (!GetOpenFileNameW(&dialog)) return {};  // cancelled, or the dialog failed
   return pickedFiles(std::wstring_view(buffer.data(), buffer.size()));
 }
@@ -273,8 +318,10 @@ MessageAnswer WinPlatform::messageBox(std::string_view message, std::string_view
   // Task-modal boxes without an owner disable every window of the program; a system-modal
   // box disables its owner and stays above every other window.
   HWND owner = modality == Modality::System ? window_.handle() : nullptr;
-  boxFont = window_.font();
-  HHOOK hook = SetWindowsHookExW(WH_CBT, watchForBox, nullptr, GetCurrentThreadId());
+  boxFont = underWine() ? window_.font() : nullptr;
+  HHOOK hook = boxFont != nullptr
+                   ? SetWindowsHookExW(WH_CBT, watchForBox, nullptr, GetCurrentThreadId())
+                   : nullptr;
   const int result =
       MessageBoxW(owner, text.c_str(), caption.c_str(), messageBoxStyle(buttons, icon, modality));
   if (hook != nullptr) UnhookWindowsHookEx(hook);
