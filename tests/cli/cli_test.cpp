@@ -490,7 +490,7 @@ TEST(Cli, ConvertNeverOverwritesAndReportsWhatItLeft) {
 TEST(Cli, AWordFileForABankStopsEveryCommand) {
   TempFolder folder;
   const std::string docx = folder.file("试卷.docx");
-  writeBytes(docx, std::string("PK\x03\x04\x14\x00\x06\x00word/document.xml", 29));
+  writeBytes(docx, std::string("PK\x03\x04\x14\x00\x06\x00word/document.xml", 25));
   writeBytes(folder.path() / "a.txt", answeredSheet());
   const std::string says = "这是Word或Excel文件";
   const std::vector<std::vector<std::string>> commands = {

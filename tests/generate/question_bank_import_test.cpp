@@ -245,7 +245,7 @@ TEST(ImportQuestionBank, ADocumentPickedInPlaceOfATextIsReportedAndLeavesNoBank)
     const char* says;  // UTF-8
   };
   const Case cases[] = {
-      {"试卷.docx", std::string("PK\x03\x04\x14\x00\x06\x00word/document.xml", 29),
+      {"试卷.docx", std::string("PK\x03\x04\x14\x00\x06\x00word/document.xml", 25),
        "这是Word或Excel文件"},
       {"试卷.pdf", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj\n", "这是PDF文件"},
       {"试卷.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10), "这是图片"},
