@@ -51,8 +51,12 @@ void sayUsage(std::string_view inner) {
   say(std::cerr, texts::cliSeeHelp);
 }
 
+void sayFileError(std::string_view what, const FileName& file, std::string_view reason) {
+  say(std::cerr, concatText(what, file.toText(), " ", texts::reason, reason));
+}
+
 void sayFileError(std::string_view what, const FileName& file, const std::error_code& error) {
-  say(std::cerr, concatText(what, file.toText(), " ", texts::reason, errorText(error)));
+  sayFileError(what, file, errorText(error));
 }
 
 bool stderrIsTerminal() {
@@ -245,7 +249,8 @@ bool makeFolder(const std::string& path) {
 }
 
 // Reads a class list, saying how many pupils it holds on standard output and what needs
-// the teacher's eye on standard error; nullopt after saying why the file cannot be read.
+// the teacher's eye on standard error; nullopt after saying why the file cannot be read
+// (an Excel workbook picked as it is, too).
 std::optional<std::vector<Pupil>> readClassList(const std::string& path) {
   const FileName name = FileName::fromNative(path);
   const FileResult<Bytes> bytes = readFileBytes(name);
@@ -254,6 +259,10 @@ std::optional<std::vector<Pupil>> readClassList(const std::string& path) {
     return std::nullopt;
   }
   Roster roster = readRoster(bytes.value());
+  if (roster.document) {
+    sayFileError(texts::cannotReadRoster, name, documentAdvice(*roster.document));
+    return std::nullopt;
+  }
   say(std::cout, rosterSummary(roster));
   std::cerr << innerToUtf8(formatRosterProblems(roster.problems));
   return std::move(roster.pupils);

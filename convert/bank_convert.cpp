@@ -61,26 +61,6 @@ bool holdsAikenAnswer(std::string_view text) {
   return false;
 }
 
-// What a text that is a file of another kind starts with, read as code page 936 (the
-// encoding such bytes are taken for): a zip (.docx, .xlsx), an OLE file (.doc, .xls),
-// PDF, rich text and pictures.
-std::optional<DocumentKind> documentKind(std::string_view text) {
-  struct Signature {
-    std::string_view start;
-    DocumentKind kind;
-  };
-  static constexpr Signature kSignatures[] = {
-      {"PK\x03\x04", DocumentKind::Office}, {"\xD0\xCF\x11\xE0", DocumentKind::Office},
-      {"%PDF-", DocumentKind::Pdf},         {"{\\rtf", DocumentKind::Rtf},
-      {"\x89PNG", DocumentKind::Picture},   {"\xFF\xD8\xFF", DocumentKind::Picture},
-      {"GIF8", DocumentKind::Picture},
-  };
-  for (const Signature& signature : kSignatures) {
-    if (text.starts_with(signature.start)) return signature.kind;
-  }
-  return std::nullopt;
-}
-
 // The report's titles, in the order of SkipReason.
 constexpr std::string_view kReasonTitles[kSkipReasons] = {
     texts::convertNoAnswer,
@@ -200,20 +180,6 @@ ConvertedBank convertBank(std::string_view text, std::span<const std::string_vie
 
 std::string_view convertedText(const ConvertedBank& bank, std::string_view text) {
   return bank.format == BankFormat::Lines ? text : std::string_view(bank.lines);
-}
-
-std::string_view documentAdvice(DocumentKind kind) {
-  switch (kind) {
-    case DocumentKind::Office:
-      return texts::convertFoundOffice;
-    case DocumentKind::Pdf:
-      return texts::convertFoundPdf;
-    case DocumentKind::Rtf:
-      return texts::convertFoundRtf;
-    case DocumentKind::Picture:
-      break;
-  }
-  return texts::convertFoundPicture;
 }
 
 Text formatConvertReport(const ConvertedBank& bank) {

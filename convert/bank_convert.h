@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/document_kind.h"
 #include "core/settings.h"
 #include "core/text.h"
 
@@ -20,15 +21,6 @@ enum class BankFormat {
   Spreadsheet,    // CSV or tab-separated text with a header row (题目, 选项A…, 答案)
   Aiken,          // a question line, "A. …" options, "ANSWER: B"
   Document,       // a Word, Excel or PDF file, or a picture: nothing in it can be read
-};
-
-// What a file that is no text is, by its first bytes, for a report that says how to make
-// a text of it.
-enum class DocumentKind {
-  Office,  // Word or Excel, .docx/.xlsx (a zip) or .doc/.xls
-  Pdf,
-  Rtf,      // WordPad's and Word's rich text
-  Picture,  // PNG, JPEG or GIF
 };
 
 // Why a question was not taken, in the order the report lists them.
@@ -105,9 +97,6 @@ std::string_view convertedText(const ConvertedBank& bank, std::string_view text)
 // "正确", "对". "AB型" or "A股" names nothing. Example: namesOtherOptions("A、C都对", 4)
 // == true; namesOtherOptions("A", 4) == false.
 bool namesOtherOptions(std::string_view option, int32_t optionCount);
-
-// What a document is and how to save its questions as a text, for a report or a message.
-std::string_view documentAdvice(DocumentKind kind);
 
 // The report in Chinese, CR LF after each line: for a converted file the format and the
 // number taken ("识别为编号试卷,转换50题."), then one line per reason with the count and

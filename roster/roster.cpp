@@ -56,6 +56,7 @@ Pupil pupilOfPlainRow(const std::vector<Text>& cells) {
 }  // namespace
 
 Roster readRoster(std::string_view bytes) {
+  if (const std::optional<DocumentKind> kind = documentKind(bytes)) return Roster{{}, {}, kind};
   const TextFile file = TextFile::fromBytes(Bytes(bytes), LineViews::Skipped);
   const std::string_view text = file.text();
   Roster roster;

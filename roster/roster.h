@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "core/document_kind.h"
 #include "core/pupil_file_name.h"
 #include "core/text.h"
 
@@ -27,6 +29,9 @@ struct RosterProblem {
 struct Roster {
   std::vector<Pupil> pupils;  // in the list's order
   std::vector<RosterProblem> problems;
+  // A Word or Excel file (or another document) picked in place of the list's text: no
+  // pupils are read from it.
+  std::optional<DocumentKind> document;
 };
 
 // Reads a class list from a file's bytes (any encoding the program reads; texts come
@@ -35,7 +40,8 @@ struct Roster {
 // 名字) is recognised wherever it stands before the pupils; without one, a row of two
 // cells whose first is a number is 学号 and 姓名, and otherwise its first non-empty cell
 // is the name. Cells are trimmed of blanks; blank rows are passed over. Never fails: a
-// file of nothing gives an empty list.
+// file of nothing gives an empty list, an Excel workbook or another document none and
+// its kind.
 // Example: readRoster("学号,姓名\r\n1,张三\r\n2,李四\r\n") gives {1,张三}, {2,李四}.
 Roster readRoster(std::string_view bytes);
 

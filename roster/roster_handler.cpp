@@ -21,6 +21,13 @@ void importRoster(Platform& platform, PickedFolder& folder, std::vector<Pupil>& 
     return;
   }
   Roster roster = readRoster(bytes.value());
+  // A class list kept in Excel, picked as it is: the message says how to save it.
+  if (roster.document) {
+    platform.messageBox(
+        fileFailureMessage(texts::cannotReadRoster, *picked, documentAdvice(*roster.document)),
+        texts::buttonRoster, MessageIcon::Error, MessageButtons::Ok, Modality::System);
+    return;
+  }
   platform.setControlText(Control::样本编辑框, concatText(rosterSummary(roster), "\r\n",
                                                           formatRosterProblems(roster.problems)));
   pupils = std::move(roster.pupils);

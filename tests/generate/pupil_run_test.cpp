@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document_kind.h"
 #include "generate/generation_handlers.h"
 #include "generate/sheet_run.h"
 #include "generate/window_run_report.h"
@@ -153,6 +154,16 @@ TEST(PupilRun, WindowClicksFromListToPrintFile) {
   EXPECT_EQ(state.pupils.size(), 3u);
   ASSERT_FALSE(platform.messages.empty());
   EXPECT_EQ(platform.messages.back().title, gbk("导入名单"));
+
+  // So does the list kept in Excel, picked as it is: the message says how to save it.
+  const std::string workbook = (folder.path() / "名单.xlsx").string();
+  writeBytes(workbook, std::string("PK\x03\x04\x14\x00\x06\x00xl/workbook.xml", 23));
+  platform.dialogAnswers.push_back(confirmed(workbook));
+  importRoster(platform, picked, state.pupils);
+  EXPECT_EQ(state.pupils.size(), 3u);
+  EXPECT_EQ(platform.messages.back().message,
+            concatText(gbk("无法读取名单文件:\n"), FileName::fromNative(workbook).toText(),
+                       gbk("\n原因:"), documentAdvice(DocumentKind::Office)));
 }
 
 }  // namespace

@@ -63,6 +63,14 @@ TEST(RosterTest, ReadsEveryEncoding) {
   EXPECT_EQ(utf8Pupils(gbk), (Pupils{{"", "张三"}, {"", "李四"}}));
 }
 
+// A class list kept in Excel or Word and picked as it is gives no pupils, and its kind.
+TEST(RosterTest, AWorkbookPickedAsItIsGivesNoPupils) {
+  const Roster workbook = readRoster(std::string("PK\x03\x04\x14\x00xl/", 9));
+  EXPECT_TRUE(workbook.pupils.empty());
+  EXPECT_EQ(workbook.document, DocumentKind::Office);
+  EXPECT_EQ(readRoster(utf8ToCp936("张三\r\n")).document, std::nullopt);
+}
+
 TEST(RosterTest, ReportsRowsThatNeedTheTeachersEye) {
   const Roster roster = readRoster("学号,姓名\r\n1,张三\r\n2,\r\n3,张三\r\n3,李四\r\n");
   EXPECT_EQ(utf8Pupils(roster), (Pupils{{"1", "张三"}, {"3", "张三"}, {"3", "李四"}}));

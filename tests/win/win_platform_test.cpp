@@ -62,9 +62,8 @@ TEST_F(WinPlatformTest, AMessageBoxTakesTheWindowsFontAndRoomForItsText) {
   HWND box = CreateWindowExW(0, L"#32770", L"box", WS_POPUP | WS_CAPTION, 0, 0, 160, 90, nullptr,
                              nullptr, instance, nullptr);
   ASSERT_NE(box, nullptr);
-  const std::wstring message =
-      innerToWide(concatText(texts::cannotReadBank, "\r\nZ:\\work\\paper.docx\r\n", texts::reason,
-                             texts::convertFoundOffice));
+  const std::wstring message = innerToWide(concatText(
+      texts::cannotReadBank, "\r\nZ:\\work\\paper.docx\r\n", texts::reason, texts::documentOffice));
   HWND text = CreateWindowExW(0, L"Static", message.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, 10,
                               10, 140, 16, box, reinterpret_cast<HMENU>(0xFFFF), instance, nullptr);
   HWND button = CreateWindowExW(0, L"Button", L"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 55, 34,
