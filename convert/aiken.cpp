@@ -2,27 +2,19 @@
 // then "ANSWER: B"; blank lines between questions. Questions typed the same way without
 // numbers, with "答案：B" or "Answer: B", are read by the same walk.
 #include "convert/reading.h"
+#include "core/text.h"
 #include "core/texts.h"
 
 namespace drill::convert {
 namespace {
 
-// Whether `text` starts with `word` in any case; `word` is ASCII capitals.
-bool startsWithAnyCase(std::string_view text, std::string_view word) {
-  if (text.size() < word.size()) return false;
-  for (size_t i = 0; i < word.size(); ++i) {
-    const char c = text[i];
-    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != word[i]) return false;
-  }
-  return true;
-}
-
 // The position after "ANSWER:" (blanks allowed before the colon), or after the answer
 // labels `answers` allows as well, or nullopt.
 std::optional<size_t> aikenAnswerAt(std::string_view line, AnswerLines answers) {
   const bool loose = answers == AnswerLines::AikenOrPaper;
-  if (loose ? startsWithAnyCase(line, texts::convertAikenAnswer)
-            : line.starts_with(texts::convertAikenAnswer)) {
+  const std::string_view start = line.substr(0, texts::convertAikenAnswer.size());
+  if (loose ? toUpperText(start) == texts::convertAikenAnswer
+            : start == texts::convertAikenAnswer) {
     const size_t pos = skipBlanks(line, texts::convertAikenAnswer.size());
     if (pos >= line.size() || glyphAt(line, pos).ascii != ':') return std::nullopt;
     return pos + glyphAt(line, pos).size;

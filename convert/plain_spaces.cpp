@@ -1,7 +1,6 @@
 // The spaces a copy from a web page or Word keeps, as blanks; see reading.h.
 #include <array>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "convert/reading.h"
@@ -23,20 +22,13 @@ const WebSpaces& webSpaces() {
     // No-break, the typographic spaces from en quad to hair, narrow no-break and medium
     // mathematical space; then zero width space, non-joiner, joiner, word joiner and a
     // byte order mark inside the text.
-    auto inner = [](char32_t c) {  // as UTF-8: these take three bytes, U+00A0 two
-      std::string utf8;
-      if (c < 0x800) {
-        utf8 = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
-      } else {
-        utf8 = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-                static_cast<char>(0x80 | (c & 0x3F))};
-      }
-      return utf8ToInner(utf8);
-    };
-    for (char32_t c : {U'\u00A0', U'\u202F', U'\u205F'}) s.blanks.push_back(inner(c));
-    for (char32_t c = 0x2000; c <= 0x200A; ++c) s.blanks.push_back(inner(c));
-    for (char32_t c : {U'\u200B', U'\u200C', U'\u200D', U'\u2060', U'\uFEFF'}) {
-      s.dropped.push_back(inner(c));
+    for (const char* utf8 :
+         {"\u00A0", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006", "\u2007",
+          "\u2008", "\u2009", "\u200A", "\u202F", "\u205F"}) {
+      s.blanks.push_back(utf8ToInner(utf8));
+    }
+    for (const char* utf8 : {"\u200B", "\u200C", "\u200D", "\u2060", "\uFEFF"}) {
+      s.dropped.push_back(utf8ToInner(utf8));
     }
     for (const std::vector<Text>* list : {&s.blanks, &s.dropped}) {
       for (const Text& t : *list) s.first[static_cast<unsigned char>(t[0])] = true;

@@ -34,16 +34,25 @@ bool underWine() {
   return wine;
 }
 
+// The windows inside `window`, at every depth.
+std::vector<HWND> windowsWithin(HWND window) {
+  std::vector<HWND> found;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM list) {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 // Gives `window` and everything in it `font`.
 void setFontWithin(HWND window, HFONT font) {
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-  EnumChildWindows(
-      window,
-      [](HWND child, LPARAM handle) {
-        SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(handle), TRUE);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(font));
+  for (HWND child : windowsWithin(window)) {
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
 }
 
 // Under Wine the open-file dialog takes the window's Chinese font, for the prompt, the
@@ -114,18 +123,11 @@ constexpr size_t kOneNameBuffer = 1 << 15;
 }  // namespace
 
 void fitBoxToFont(HWND box, HFONT font) {
-  std::vector<HWND> controls;
-  EnumChildWindows(
-      box,
-      [](HWND child, LPARAM list) {
-        reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&controls));
+  setFontWithin(box, font);
+  const std::vector<HWND> controls = windowsWithin(box);
   HWND message = nullptr;
   size_t longest = 0;
   for (HWND control : controls) {
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     // The message is the static control with the longest text (the icon's has none).
     const size_t length = static_cast<size_t>(std::max(GetWindowTextLengthW(control), 0));
     if (_wcsicmp(className(control).c_str(), L"Static") == 0 && length > longest) {
